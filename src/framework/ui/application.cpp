@@ -1,0 +1,234 @@
+// The application object of the framework: launch events, menu dispatch, modal loops, quitting.
+#include "framework/ui/application.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QTimer>
+#include <cstdlib>
+#include <cstring>
+
+#include "framework/ui/dialogs.h"
+#include "framework/ui/modality.h"
+#include "framework/ui/window.h"
+
+namespace fw {
+namespace {
+
+Application* g_application = nullptr;
+
+struct ModalState {
+  int depth = 0;
+  std::vector<QEventLoop*> loops;
+};
+
+ModalState& Modal() {
+  static ModalState state;
+  return state;
+}
+
+bool g_reportPending = false;
+
+const MenuItem* FindQuitItem(const MenuItem& item) {
+  if (item.Kind() == MenuItemKind::Quit) return &item;
+  for (int i = 0; i < item.Count(); ++i)
+    if (const MenuItem* found = FindQuitItem(*item.Item(i))) return found;
+  return nullptr;
+}
+
+}  // namespace
+
+namespace detail {
+
+void EnterModalLoop(QEventLoop* loop) {
+  ++Modal().depth;
+  if (loop) Modal().loops.push_back(loop);
+}
+
+void LeaveModalLoop(QEventLoop* loop) {
+  if (Modal().depth > 0) --Modal().depth;
+  if (loop) std::erase(Modal().loops, loop);
+  // Requests that arrived meanwhile are delivered from the event loop, not from here.
+  if (Modal().depth == 0 && g_application) g_application->DeliverHeldRequests();
+}
+
+int ModalDepth() { return Modal().depth; }
+
+void ExitAllModalLoops() {
+  for (QEventLoop* loop : Modal().loops) loop->exit(0);
+}
+
+bool QuitRequested() { return g_application && g_application->Quitting(); }
+
+}  // namespace detail
+
+struct RunTime::Impl {
+  std::unique_ptr<QApplication> app;
+};
+
+RunTime::RunTime(int& argc, char** argv, const std::string& applicationName)
+    : impl_(std::make_unique<Impl>()) {
+  // The program places its floating panels itself, which Wayland does not allow: ask for
+  // X11 (XWayland) unless the platform was chosen explicitly.
+  const char* session = std::getenv("XDG_SESSION_TYPE");
+  const bool wayland = std::getenv("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
+  if (!std::getenv("QT_QPA_PLATFORM") && wayland && std::getenv("DISPLAY"))
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+  if (!QCoreApplication::instance()) impl_->app = std::make_unique<QApplication>(argc, argv);
+  QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
+  // Windows close and reopen all the time; quitting is the quit command's business.
+  QGuiApplication::setQuitOnLastWindowClosed(false);
+  InstallUnhandledExceptionDialog();
+}
+
+RunTime::~RunTime() = default;
+
+void InstallUnhandledExceptionDialog() {
+  SetUnhandledExceptionRoutine([](const std::string& kind, const std::string& what) {
+    DebugLog("Unhandled " + kind + ": " + what);
+    if (!QCoreApplication::instance() || g_reportPending) return;  // one message at a time; all are logged
+    g_reportPending = true;
+    // Shown from the event loop, not inside the handler that failed (a paint, a timer tick).
+    QTimer::singleShot(0, qApp, [kind, what] {
+      try {
+        MessageDialog dialog;
+        dialog.SetIcon(DialogIcon::Stop);
+        dialog.SetMessage("An exception of class " + kind + " was not handled.");
+        dialog.SetExplanation(what + "\nThe application keeps running.");
+        dialog.ShowModal();
+      } catch (...) {
+        DebugLog("The message about an unhandled " + kind + " could not be shown.");
+      }
+      g_reportPending = false;
+    });
+  });
+}
+
+Application::Application() : context_(std::make_unique<QObject>()) {
+  if (g_application) throw RuntimeException("an application object exists already");
+  g_application = this;
+  if (QCoreApplication::instance()) {
+    instanceName_ = QCoreApplication::applicationName().toStdString();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+  }
+  InstallUnhandledExceptionDialog();
+}
+
+Application::~Application() {
+  channel_.Stop();
+  if (g_application == this) g_application = nullptr;
+}
+
+Application* CurrentApplication() { return g_application; }
+
+void Application::SetMenuBar(std::shared_ptr<MenuBar> bar) {
+  menuBar_ = std::move(bar);
+  detail::RebuildMenuBars();
+}
+
+void Application::AddMenuHandler(const std::string& name, std::function<bool()> handler) {
+  handlers_[name] = std::move(handler);
+}
+
+bool Application::RunMenuItem(const std::string& name) {
+  const MenuItem* item = menuBar_ ? menuBar_->Find(name) : nullptr;
+  const bool isQuit = item && item->Kind() == MenuItemKind::Quit;
+  bool handled = false;
+  auto it = handlers_.find(name);
+  if (it != handlers_.end() && it->second) {
+    const std::function<bool()> handler = it->second;  // the handler may register others
+    // A quit handler that fails keeps the program running: nothing unsaved is lost.
+    handled = DispatchValue<bool>(handler, isQuit);
+  }
+  if (!handled) {
+    if (isQuit)
+      Quit(0);
+    else
+      detail::ForwardEditCommand(name);
+  }
+  return handled;
+}
+
+bool Application::RunQuitCommand() {
+  const MenuItem* quit = menuBar_ ? FindQuitItem(*menuBar_) : nullptr;
+  if (quit)
+    RunMenuItem(quit->Name());
+  else
+    Quit(0);
+  return quitting_;
+}
+
+void Application::EnableMenuItems() { detail::UpdateMenuBars(); }
+
+bool Application::Launch(const std::vector<std::string>& arguments) {
+  std::string file;
+  for (const std::string& arg : arguments)
+    if (!arg.empty() && arg[0] != '-') {
+      file = QFileInfo(QString::fromStdString(arg)).absoluteFilePath().toStdString();
+      break;
+    }
+  if (!instanceName_.empty()) {
+    // A program already running takes the document; this launch ends there.
+    if (!file.empty() && InstanceChannel::Forward(instanceName_, file)) return false;
+    // Listening over a live program's socket would take its name: only listen when none answers.
+    if (!InstanceChannel::IsRunning(instanceName_))
+      channel_.Listen(instanceName_, [this](const std::string& path) { RequestOpen(path); });
+  }
+  if (!file.empty()) {
+    RequestOpen(file);
+  } else {
+    QTimer::singleShot(0, context_.get(), [this] {
+      if (!quitting_) Dispatch([this] { NewDocument(); });
+    });
+  }
+  return true;
+}
+
+int Application::Run() {
+  QStringList args = QCoreApplication::arguments();
+  if (!args.isEmpty()) args.removeFirst();
+  std::vector<std::string> arguments;
+  for (const QString& a : args) arguments.push_back(a.toStdString());
+  if (!Launch(arguments)) return 0;
+  runningLoop_ = true;
+  const int code = quitting_ ? exitCode_ : QCoreApplication::exec();
+  runningLoop_ = false;
+  channel_.Stop();
+  DiscardAllWindows();
+  return quitting_ ? exitCode_ : code;
+}
+
+void Application::Quit(int exitCode) {
+  if (quitting_) return;
+  quitting_ = true;
+  exitCode_ = exitCode;
+  heldOpens_.clear();
+  detail::ExitAllModalLoops();
+  if (runningLoop_) QCoreApplication::exit(exitCode);
+}
+
+void Application::RequestOpen(const std::string& path) {
+  if (quitting_ || path.empty()) return;
+  heldOpens_.push_back(path);
+  ScheduleDelivery();
+}
+
+void Application::DeliverHeldRequests() {
+  if (!heldOpens_.empty()) ScheduleDelivery();
+}
+
+void Application::ScheduleDelivery() {
+  if (deliveryScheduled_) return;
+  deliveryScheduled_ = true;
+  QTimer::singleShot(0, context_.get(), [this] {
+    deliveryScheduled_ = false;
+    // Held while a modal loop runs; the loop's end schedules the delivery again.
+    if (quitting_ || heldOpens_.empty() || detail::ModalDepth() > 0) return;
+    const std::string path = heldOpens_.front();
+    heldOpens_.pop_front();
+    Dispatch([this, &path] { OpenDocument(FolderItem(std::filesystem::path(path))); });
+    if (!heldOpens_.empty()) ScheduleDelivery();
+  });
+}
+
+}  // namespace fw

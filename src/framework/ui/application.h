@@ -1,0 +1,117 @@
+// The application object of the framework: launch events, menu commands, run and quit.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/base/files.h"
+#include "framework/base/runtime.h"
+#include "framework/ui/launch.h"
+#include "framework/ui/menu.h"
+
+class QObject;
+
+namespace fw {
+
+// The window system for one run of the program; main makes it first. It creates the Qt
+// application (asking for X11 under a Wayland session, as the program places its panels itself).
+class RunTime {
+ public:
+  RunTime(int& argc, char** argv, const std::string& applicationName);
+  ~RunTime();
+  RunTime(const RunTime&) = delete;
+  RunTime& operator=(const RunTime&) = delete;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+// Base of the program's application object; exactly one exists at a time. It receives the
+// launch events and runs the menu commands registered by item name.
+class Application {
+ public:
+  // Registers this object as the application; raises RuntimeException if one exists.
+  Application();
+  virtual ~Application();
+  Application(const Application&) = delete;
+  Application& operator=(const Application&) = delete;
+
+  // Launch events: started without a document, or asked to open one (at launch, or later
+  // by another launch).
+  virtual void NewDocument() {}
+  virtual void OpenDocument(const FolderItem& item) { (void)item; }
+
+  // The menu bar every document window shows.
+  void SetMenuBar(std::shared_ptr<MenuBar> bar);
+  MenuBar* AppMenuBar() const { return menuBar_.get(); }
+  // Registers the handler of the item called `name`. A handler returns true when it has
+  // handled the command fully; for the quit item, true keeps the program running.
+  void AddMenuHandler(const std::string& name, std::function<bool()> handler);
+  // Runs the command of an item as a click or its shortcut would; returns the handler's answer.
+  bool RunMenuItem(const std::string& name);
+  // The quit item's command (closing the last window runs it); true when the quit goes on.
+  bool RunQuitCommand();
+  // Makes the menus re-evaluate their items' enabled state.
+  void EnableMenuItems();
+
+  // The name of the per-user socket a second launch forwards its document through;
+  // empty turns forwarding off. Defaults to the Qt application name.
+  void SetInstanceName(const std::string& name) { instanceName_ = name; }
+  const std::string& InstanceName() const { return instanceName_; }
+
+  // Launch by arguments (the program's, without its own name): forwards the document to a
+  // running program and returns false, or listens for later requests and posts OpenDocument
+  // (a document argument) or NewDocument (none) to the event loop.
+  bool Launch(const std::vector<std::string>& arguments);
+  // Launch with the command line, then the event loop; returns the exit code.
+  int Run();
+  // Ends every modal loop and the event loop; windows are discarded without events.
+  void Quit(int exitCode = 0);
+  bool Quitting() const { return quitting_; }
+  int ExitCode() const { return exitCode_; }
+
+  // Queues a request to open a document; it is delivered from the event loop when no modal
+  // loop runs.
+  void RequestOpen(const std::string& path);
+  // Delivers the held requests now if no modal loop runs (the framework calls it).
+  void DeliverHeldRequests();
+  bool ListeningForOpenRequests() const { return channel_.Listening(); }
+
+ private:
+  void ScheduleDelivery();
+
+  std::shared_ptr<MenuBar> menuBar_;
+  std::map<std::string, std::function<bool()>> handlers_;
+  std::deque<std::string> heldOpens_;
+  InstanceChannel channel_;
+  std::unique_ptr<QObject> context_;  // owns the posted calls, so none outlives this object
+  std::string instanceName_;
+  bool deliveryScheduled_ = false;
+  bool quitting_ = false;
+  bool runningLoop_ = false;
+  int exitCode_ = 0;
+};
+
+// The registered application, or nullptr; never creates one.
+Application* CurrentApplication();
+
+// The registered application as the program's class T; raises the nil-object exception when
+// none is registered.
+template <class T>
+T& TheApplication() {
+  Application* app = CurrentApplication();
+  if (!app) throw NilObjectException("no application object");
+  return static_cast<T&>(*app);
+}
+
+// Installs the unhandled-exception routine of a windowed program: it logs the exception to
+// standard error and then shows a message naming it; the program keeps running. The
+// Application installs it; a RunTime without one may call it too.
+void InstallUnhandledExceptionDialog();
+
+}  // namespace fw

@@ -1,0 +1,100 @@
+// Drawing surfaces of the framework: a picture's persistent Graphics, or one lent by a paint event.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+class QImage;
+class QPainter;
+class QFont;
+
+namespace fw {
+
+class Picture;
+
+// An RGB colour, each component 0..255.
+struct Color {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend bool operator==(const Color&, const Color&) = default;
+};
+
+// The framework's RGB(r, g, b); components are clamped to 0..255.
+Color RGB(int r, int g, int b);
+
+// Builds the font the framework means by a name and a pixel size: "" or "System" is the
+// application's default font, a size of 0 keeps the default size.
+QFont MakeFont(const std::string& name, int pixelSize, bool bold = false, bool italic = false,
+               bool underline = false);
+
+// A drawing surface. Colour, font, size and style persist between uses. A Graphics either
+// belongs to a picture (drawing changes the picture's pixels at once) or wraps a painter that
+// a paint event lends for its duration (window paint, list cells).
+class Graphics {
+ public:
+  // The surface of an image owned elsewhere (a picture).
+  explicit Graphics(QImage* image);
+  // A surface over a painter that stays valid while this object is used; width and height
+  // are the surface's size (a list cell's graphics are the cell's size).
+  Graphics(QPainter& painter, int width, int height);
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  Color ForeColor() const { return foreColor_; }
+  void SetForeColor(Color c) { foreColor_ = c; }
+  std::string TextFont() const { return textFont_; }
+  void SetTextFont(const std::string& name) { textFont_ = name; }
+  // Text size in pixels; 0 is the default font's size.
+  int TextSize() const { return textSize_; }
+  void SetTextSize(int pixels) { textSize_ = pixels; }
+  bool Bold() const { return bold_; }
+  void SetBold(bool on) { bold_ = on; }
+  bool Italic() const { return italic_; }
+  void SetItalic(bool on) { italic_ = on; }
+  // What ClearRect erases to (white unless a control says otherwise).
+  void SetBackColor(Color c) { backColor_ = c; }
+
+  int Width() const;
+  int Height() const;
+
+  void FillRect(int x, int y, int w, int h);
+  // Erases to the background: white, which on a mask means transparent.
+  void ClearRect(int x, int y, int w, int h);
+  // Draws a picture at its own size through its mask; a nil picture draws nothing.
+  void DrawPicture(const std::shared_ptr<Picture>& picture, int x, int y);
+  // Draws the source rectangle (sx, sy, sw, sh) of a picture scaled into (dx, dy, dw, dh).
+  void DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int dy, int dw, int dh, int sx, int sy,
+                   int sw, int sh);
+  // Draws text with the left end of its baseline at (x, y).
+  void DrawString(const std::string& text, int x, int y);
+  int StringWidth(const std::string& text) const;
+  // The platform's note alert icon, 32 by 32, top-left at (x, y).
+  void DrawNoteIcon(int x, int y);
+
+  // Called after every drawing operation (a canvas schedules its repaint here).
+  void SetChangeHook(std::function<void()> hook) { changed_ = std::move(hook); }
+  // The font this surface draws text in, from its name, size and style.
+  QFont CurrentFont() const;
+
+ private:
+  template <class F>
+  void Paint(F&& draw);
+
+  QImage* image_ = nullptr;
+  QPainter* painter_ = nullptr;
+  int width_ = 0;
+  int height_ = 0;
+  Color foreColor_{};
+  Color backColor_{255, 255, 255};
+  std::string textFont_;
+  int textSize_ = 0;
+  bool bold_ = false;
+  bool italic_ = false;
+  std::function<void()> changed_;
+};
+
+}  // namespace fw

@@ -1,0 +1,380 @@
+// The list box: our own painting (so every hook sees every cell), heading sort and selection.
+#include "framework/ui/listbox.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionHeader>
+#include <algorithm>
+#include <cmath>
+
+#include "framework/base/runtime.h"
+#include "framework/base/text.h"
+#include "framework/ui/graphics.h"
+
+namespace fw {
+
+std::vector<int> StableMergeOrder(int n, const std::function<int(int, int)>& compare) {
+  std::vector<int> a(static_cast<std::size_t>(std::max(n, 0)));
+  for (int i = 0; i < n; ++i) a[static_cast<std::size_t>(i)] = i;
+  std::vector<int> tmp(a.size());
+  // Bottom-up merge: each pass does a fixed amount of work whatever the comparisons answer.
+  for (std::size_t width = 1; width < a.size(); width *= 2) {
+    for (std::size_t lo = 0; lo < a.size(); lo += 2 * width) {
+      const std::size_t mid = std::min(lo + width, a.size());
+      const std::size_t hi = std::min(lo + 2 * width, a.size());
+      std::size_t i = lo, j = mid, k = lo;
+      while (i < mid && j < hi) tmp[k++] = compare(a[i], a[j]) > 0 ? a[j++] : a[i++];
+      while (i < mid) tmp[k++] = a[i++];
+      while (j < hi) tmp[k++] = a[j++];
+    }
+    a.swap(tmp);
+  }
+  return a;
+}
+
+class ListBoxView : public QAbstractScrollArea {
+ public:
+  explicit ListBoxView(ListBox* owner) : owner_(owner) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setBackgroundRole(QPalette::Base);
+    viewport()->setAutoFillBackground(true);
+  }
+
+  QFont CellFont() const { return MakeFont(owner_->font_, owner_->size_); }
+  int RowHeight() const {
+    return owner_->rowHeight_ > 0 ? owner_->rowHeight_ : QFontMetrics(CellFont()).height() + 4;
+  }
+  int HeadingHeight() const { return owner_->hasHeading_ ? QFontMetrics(font()).height() + 8 : 0; }
+  int First() const { return verticalScrollBar()->value(); }
+  void UpdateScroll() {
+    const int rows = std::max((viewport()->height() - HeadingHeight()) / std::max(RowHeight(), 1), 1);
+    verticalScrollBar()->setRange(0, std::max(0, owner_->ListCount() - rows));
+    verticalScrollBar()->setPageStep(rows);
+    viewport()->update();
+  }
+  void EnsureVisible(int row) {
+    const int rows = std::max((viewport()->height() - HeadingHeight()) / std::max(RowHeight(), 1), 1);
+    if (row < First()) verticalScrollBar()->setValue(row);
+    if (row >= First() + rows) verticalScrollBar()->setValue(row - rows + 1);
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* e) override {
+    QAbstractScrollArea::resizeEvent(e);
+    UpdateScroll();
+  }
+  void scrollContentsBy(int, int) override { viewport()->update(); }
+
+  void paintEvent(QPaintEvent*) override {
+    ListBox& lb = *owner_;
+    QPainter p(viewport());
+    const int w = viewport()->width();
+    const int hh = HeadingHeight();
+    const int rh = std::max(RowHeight(), 1);
+    const auto widths = lb.ColumnPixelWidths(w);
+    const QFont cellFont = CellFont();
+    const QFontMetrics fm(cellFont);
+    const int baseline = (rh - fm.height()) / 2 + fm.ascent();
+    const QColor base = palette().color(QPalette::Base);
+    const int slotCount = (viewport()->height() - hh + rh - 1) / rh;
+    for (int s = 0; s < slotCount; ++s) {
+      const int row = First() + s;
+      const int top = hh + s * rh;
+      int left = 0;
+      for (int col = 0; col < lb.columns_; ++col) {
+        const int cw = widths[static_cast<std::size_t>(col)];
+        const QRect cell(left, top, cw, rh);
+        left += cw;
+        p.save();
+        p.setClipRect(cell);
+        p.translate(cell.topLeft());
+        bool ownBackground = false;
+        if (lb.CellBackgroundPaint) {
+          Graphics g(p, cw, rh);
+          g.SetBackColor(RGB(base.red(), base.green(), base.blue()));
+          ownBackground = DispatchValue<bool>([&] { return lb.CellBackgroundPaint(g, row, col); }, false);
+        }
+        const bool selected = row == lb.selected_ && row < lb.ListCount();
+        if (!ownBackground && selected) p.fillRect(0, 0, cw, rh, palette().color(QPalette::Highlight));
+        if (row < lb.ListCount()) {
+          Graphics g(p, cw, rh);
+          g.SetTextFont(lb.font_);
+          g.SetTextSize(lb.size_);
+          const QColor ink =
+              (!ownBackground && selected) ? palette().color(QPalette::HighlightedText) : QColor(Qt::black);
+          g.SetForeColor(RGB(ink.red(), ink.green(), ink.blue()));
+          const int tx = 4;
+          bool drawn = false;
+          if (lb.CellTextPaint)
+            drawn = DispatchValue<bool>([&] { return lb.CellTextPaint(g, row, col, tx, baseline); }, false);
+          if (!drawn) {
+            const QString text = fm.elidedText(QString::fromStdString(lb.Cell(row, col)), Qt::ElideRight,
+                                               std::max(cw - tx - 2, 0));
+            g.DrawString(text.toStdString(), tx, baseline);
+          }
+        }
+        p.restore();
+      }
+    }
+    // Grid lines.
+    auto pen = [](GridLines g) {
+      QPen pen(QColor(190, 190, 200), 1, g == GridLines::ThinSolid ? Qt::SolidLine : Qt::DotLine);
+      return pen;
+    };
+    if (lb.gridH_ == GridLines::ThinDotted || lb.gridH_ == GridLines::ThinSolid) {
+      p.setPen(pen(lb.gridH_));
+      for (int s = 1; s <= slotCount; ++s) p.drawLine(0, hh + s * rh - 1, w, hh + s * rh - 1);
+    }
+    if (lb.gridV_ == GridLines::ThinDotted || lb.gridV_ == GridLines::ThinSolid) {
+      p.setPen(pen(lb.gridV_));
+      int x = 0;
+      for (int col = 0; col + 1 < lb.columns_; ++col) {
+        x += widths[static_cast<std::size_t>(col)];
+        p.drawLine(x - 1, hh, x - 1, viewport()->height());
+      }
+    }
+    // Heading.
+    if (hh > 0) {
+      int x = 0;
+      for (int col = 0; col < lb.columns_; ++col) {
+        QStyleOptionHeader opt;
+        opt.initFrom(this);
+        opt.rect = QRect(x, 0, widths[static_cast<std::size_t>(col)], hh);
+        opt.section = col;
+        opt.text = QString::fromStdString(lb.Heading(col));
+        opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.position = QStyleOptionHeader::Middle;
+        if (col == lb.sortColumn_)
+          opt.sortIndicator = lb.sortAscending_ ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+        x += widths[static_cast<std::size_t>(col)];
+      }
+    }
+  }
+
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    ListBox& lb = *owner_;
+    const QPoint at = e->position().toPoint();
+    const auto widths = lb.ColumnPixelWidths(viewport()->width());
+    int col = 0, left = 0;
+    while (col + 1 < lb.columns_ && at.x() >= left + widths[static_cast<std::size_t>(col)])
+      left += widths[static_cast<std::size_t>(col++)];
+    const int hh = HeadingHeight();
+    if (at.y() < hh) {
+      if (lb.sortable_) {
+        const bool ascending = lb.sortColumn_ == col ? !lb.sortAscending_ : true;
+        Dispatch([&] { lb.SortByColumn(col, ascending); });
+      }
+      return;
+    }
+    const int row = First() + (at.y() - hh) / std::max(RowHeight(), 1);
+    if (row >= lb.ListCount()) {
+      lb.SetListIndex(-1);
+      return;
+    }
+    const int top = hh + (row - First()) * RowHeight();
+    if (lb.CellClick &&
+        DispatchValue<bool>([&] { return lb.CellClick(row, col, at.x() - left, at.y() - top); }, false))
+      return;
+    lb.SetListIndex(row);
+  }
+
+  void keyPressEvent(QKeyEvent* e) override {
+    ListBox& lb = *owner_;
+    if (e->key() == Qt::Key_Down && lb.selected_ + 1 < lb.ListCount()) {
+      lb.SetListIndex(lb.selected_ + 1);
+    } else if (e->key() == Qt::Key_Up && lb.selected_ > 0) {
+      lb.SetListIndex(lb.selected_ - 1);
+    } else {
+      QAbstractScrollArea::keyPressEvent(e);
+    }
+  }
+
+ private:
+  ListBox* owner_;
+};
+
+ListBox::ListBox(Window& owner) : Control(owner), view_(new ListBoxView(this)) {
+  headings_.resize(1);
+  SetWidget(view_);
+}
+
+void ListBox::Changed() {
+  if (Widget()) view_->UpdateScroll();
+}
+
+void ListBox::SetColumnCount(int n) {
+  columns_ = std::max(n, 1);
+  headings_.resize(static_cast<std::size_t>(columns_));
+  Changed();
+}
+
+void ListBox::SetColumnWidths(const std::string& widths) {
+  widths_ = widths;
+  Changed();
+}
+
+void ListBox::SetHasHeading(bool on) {
+  hasHeading_ = on;
+  Changed();
+}
+
+std::string ListBox::Heading(int col) const {
+  if (col < 0 || col >= columns_) throw OutOfBoundsException("heading column " + Str(col));
+  return headings_[static_cast<std::size_t>(col)];
+}
+
+void ListBox::SetHeading(int col, const std::string& text) {
+  if (col < 0 || col >= columns_) throw OutOfBoundsException("heading column " + Str(col));
+  headings_[static_cast<std::size_t>(col)] = text;
+  Changed();
+}
+
+void ListBox::SetTextFont(const std::string& name) {
+  font_ = name;
+  Changed();
+}
+
+void ListBox::SetTextSize(int pixels) {
+  size_ = pixels;
+  Changed();
+}
+
+void ListBox::SetDefaultRowHeight(int pixels) {
+  rowHeight_ = std::max(pixels, 0);
+  Changed();
+}
+
+void ListBox::SetGridLinesHorizontal(GridLines g) {
+  gridH_ = g;
+  Changed();
+}
+
+void ListBox::SetGridLinesVertical(GridLines g) {
+  gridV_ = g;
+  Changed();
+}
+
+void ListBox::AddRow(const std::string& text) {
+  rows_.push_back({text});
+  lastIndex_ = ListCount() - 1;
+  Changed();
+}
+
+void ListBox::RemoveRow(int row) {
+  CheckCell(row, 0);
+  rows_.erase(rows_.begin() + row);
+  if (selected_ == row) selected_ = -1;
+  if (selected_ > row) --selected_;
+  Changed();
+}
+
+void ListBox::DeleteAllRows() {
+  rows_.clear();
+  const bool hadSelection = selected_ >= 0;
+  selected_ = -1;
+  lastIndex_ = -1;
+  Changed();
+  if (hadSelection && Change) Dispatch(Change);
+}
+
+void ListBox::CheckCell(int row, int col) const {
+  if (row < 0 || row >= ListCount()) throw OutOfBoundsException("list row " + Str(row));
+  if (col < 0 || col >= columns_) throw OutOfBoundsException("list column " + Str(col));
+}
+
+std::string ListBox::Cell(int row, int col) const {
+  CheckCell(row, col);
+  const auto& cells = rows_[static_cast<std::size_t>(row)];
+  return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)] : std::string();
+}
+
+void ListBox::SetCell(int row, int col, const std::string& text) {
+  CheckCell(row, col);
+  auto& cells = rows_[static_cast<std::size_t>(row)];
+  if (cells.size() <= static_cast<std::size_t>(col)) cells.resize(static_cast<std::size_t>(col) + 1);
+  cells[static_cast<std::size_t>(col)] = text;
+  Changed();
+}
+
+void ListBox::SetListIndex(int row) {
+  if (row < -1 || row >= ListCount()) throw OutOfBoundsException("list index " + Str(row));
+  if (row == selected_) return;
+  selected_ = row;
+  if (Widget()) {
+    if (row >= 0) view_->EnsureVisible(row);
+    view_->viewport()->update();
+  }
+  if (Change) Dispatch(Change);
+}
+
+void ListBox::SortByColumn(int col, bool ascending) {
+  if (col < 0 || col >= columns_) throw OutOfBoundsException("sort column " + Str(col));
+  const int sign = ascending ? 1 : -1;
+  auto compare = [&](int a, int b) {
+    int result = 0;
+    if (CompareRows && CompareRows(a, b, col, result)) return sign * (result < 0 ? -1 : result > 0 ? 1 : 0);
+    return sign * QString::compare(QString::fromStdString(Cell(a, col)), QString::fromStdString(Cell(b, col)),
+                                   Qt::CaseInsensitive);
+  };
+  const std::vector<int> order = StableMergeOrder(ListCount(), compare);
+  std::vector<std::vector<std::string>> sorted;
+  sorted.reserve(rows_.size());
+  int newSelected = -1;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    sorted.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
+    if (order[i] == selected_) newSelected = static_cast<int>(i);
+  }
+  rows_ = std::move(sorted);
+  selected_ = newSelected;
+  sortColumn_ = col;
+  sortAscending_ = ascending;
+  Changed();
+}
+
+std::vector<int> ListBox::ColumnPixelWidths(int total) const {
+  std::vector<double> percent(static_cast<std::size_t>(columns_), -1.0);
+  std::vector<double> share(static_cast<std::size_t>(columns_), 1.0);
+  const QStringList parts = QString::fromStdString(widths_).split(',', Qt::SkipEmptyParts);
+  for (int i = 0; i < columns_ && i < parts.size(); ++i) {
+    QString p = parts[i].trimmed();
+    bool ok = false;
+    if (p.endsWith('%')) {
+      const double v = p.chopped(1).toDouble(&ok);
+      if (ok) percent[static_cast<std::size_t>(i)] = std::max(v, 0.0);
+    } else {
+      if (p.endsWith('*')) p.chop(1);
+      const double v = p.isEmpty() ? 1.0 : p.toDouble(&ok);
+      share[static_cast<std::size_t>(i)] = (p.isEmpty() || ok) ? std::max(v, 0.0) : 1.0;
+    }
+  }
+  double used = 0, shares = 0;
+  for (int i = 0; i < columns_; ++i) {
+    if (percent[static_cast<std::size_t>(i)] >= 0)
+      used += total * percent[static_cast<std::size_t>(i)] / 100.0;
+    else
+      shares += share[static_cast<std::size_t>(i)];
+  }
+  const double rest = std::max(total - used, 0.0);
+  std::vector<int> out(static_cast<std::size_t>(columns_));
+  double edge = 0;
+  int prev = 0;
+  for (int i = 0; i < columns_; ++i) {
+    const auto k = static_cast<std::size_t>(i);
+    edge += percent[k] >= 0 ? total * percent[k] / 100.0 : (shares > 0 ? rest * share[k] / shares : 0);
+    const int right = i + 1 == columns_ ? total : static_cast<int>(std::lround(edge));
+    out[k] = std::max(right - prev, 0);
+    prev = right;
+  }
+  return out;
+}
+
+}  // namespace fw

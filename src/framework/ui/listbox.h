@@ -1,0 +1,104 @@
+// List box: rows of text cells in columns, with a heading, cell hooks and a stable sort.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/ui/control.h"
+
+namespace fw {
+
+class Graphics;
+class ListBoxView;
+
+// How grid lines between cells are drawn.
+enum class GridLines { Default, None, ThinDotted, ThinSolid };
+
+// Sorts the indices 0..n-1 with a stable merge sort. `compare(a, b)` < 0 puts a first; ties
+// keep their order. Any comparison, consistent or not, ends with a permutation.
+std::vector<int> StableMergeOrder(int n, const std::function<int(int, int)>& compare);
+
+// A list box with single selection. Rows and columns count from 0.
+// ColumnWidths: comma-separated, "50%" a share of the width, "2" or "2*" a proportional share
+// of what the percentages leave; columns not listed take one share each.
+// A heading click sorts by that column (again: the other way), unless the list is unsortable.
+class ListBox : public Control {
+ public:
+  explicit ListBox(Window& owner);
+
+  int ColumnCount() const { return columns_; }
+  void SetColumnCount(int n);
+  std::string ColumnWidths() const { return widths_; }
+  void SetColumnWidths(const std::string& widths);
+  bool HasHeading() const { return hasHeading_; }
+  void SetHasHeading(bool on);
+  std::string Heading(int col) const;
+  void SetHeading(int col, const std::string& text);
+  std::string TextFont() const { return font_; }
+  void SetTextFont(const std::string& name);
+  int TextSize() const { return size_; }
+  void SetTextSize(int pixels);
+  // 0 = the font's default row height.
+  int DefaultRowHeight() const { return rowHeight_; }
+  void SetDefaultRowHeight(int pixels);
+  void SetGridLinesHorizontal(GridLines g);
+  void SetGridLinesVertical(GridLines g);
+  // Stored; columns always fill the list's width.
+  void SetColumnsResizable(bool on) { resizable_ = on; }
+  bool Sortable() const { return sortable_; }
+  void SetSortable(bool on) { sortable_ = on; }
+
+  void AddRow(const std::string& text);
+  void RemoveRow(int row);
+  void DeleteAllRows();
+  std::string Cell(int row, int col) const;
+  void SetCell(int row, int col, const std::string& text);
+  int ListCount() const { return static_cast<int>(rows_.size()); }
+  // The selected row, -1 when none.
+  int ListIndex() const { return selected_; }
+  void SetListIndex(int row);
+  // The row added last, -1 before any.
+  int LastIndex() const { return lastIndex_; }
+  // Sorts as a heading click does (the rows are compared through CompareRows, else by text).
+  void SortByColumn(int col, bool ascending = true);
+  // The column the list is sorted by, -1 when none.
+  int SortedColumn() const { return sortColumn_; }
+
+  // Called on a press of an existing row, before selection: true means handled.
+  std::function<bool(int row, int col, int x, int y)> CellClick;
+  // Called before a cell's text is drawn at (x, y) (baseline); false: the list draws it in g's colour.
+  std::function<bool(Graphics& g, int row, int col, int x, int y)> CellTextPaint;
+  // Called for every visible cell, row >= ListCount for empty slots; true: no own background.
+  std::function<bool(Graphics& g, int row, int col)> CellBackgroundPaint;
+  // True when result (negative: row1 first) decides; false: the texts are compared.
+  std::function<bool(int row1, int row2, int col, int& result)> CompareRows;
+  // Runs when the selection changes.
+  std::function<void()> Change;
+
+ private:
+  friend class ListBoxView;
+  void CheckCell(int row, int col) const;
+  void Changed();
+  std::vector<int> ColumnPixelWidths(int total) const;
+
+  ListBoxView* view_;
+  int columns_ = 1;
+  std::string widths_;
+  bool hasHeading_ = false;
+  std::vector<std::string> headings_;
+  std::vector<std::vector<std::string>> rows_;
+  std::string font_;
+  int size_ = 0;
+  int rowHeight_ = 0;
+  GridLines gridH_ = GridLines::Default;
+  GridLines gridV_ = GridLines::Default;
+  bool resizable_ = false;
+  bool sortable_ = true;
+  int selected_ = -1;
+  int lastIndex_ = -1;
+  int sortColumn_ = -1;
+  bool sortAscending_ = true;
+};
+
+}  // namespace fw

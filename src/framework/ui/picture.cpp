@@ -1,0 +1,56 @@
+// Pictures and their masks.
+#include "framework/ui/picture.h"
+
+#include <algorithm>
+
+namespace fw {
+
+Picture::Picture(int width, int height)
+    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied) {
+  image_.fill(Qt::white);
+  graphics_ = std::make_unique<fw::Graphics>(&image_);
+}
+
+Picture::Picture(const QImage& image) : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {
+  if (image_.isNull()) {
+    image_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    image_.fill(Qt::white);
+  }
+  graphics_ = std::make_unique<fw::Graphics>(&image_);
+}
+
+std::shared_ptr<Picture> Picture::Mask() {
+  if (!mask_) {
+    mask_ = std::make_shared<Picture>(Width(), Height());
+    mask_->Image().fill(Qt::black);
+  }
+  return mask_;
+}
+
+QImage Picture::Composited() const {
+  if (!mask_) return image_;
+  QImage out = image_.copy();
+  const QImage& m = mask_->Image();
+  const int w = std::min(out.width(), m.width());
+  const int h = out.height();
+  for (int y = 0; y < h; ++y) {
+    auto* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+    const auto* mrow = y < m.height() ? reinterpret_cast<const QRgb*>(m.constScanLine(y)) : nullptr;
+    for (int x = 0; x < out.width(); ++x) {
+      // Where the mask has no pixel the picture stays opaque, as without a mask.
+      const int cover = (mrow && x < w) ? 255 - qGray(mrow[x]) : 255;
+      if (cover == 255) continue;
+      const QRgb p = row[x];
+      auto scale = [cover](int c) { return (c * cover + 127) / 255; };
+      row[x] = qRgba(scale(qRed(p)), scale(qGreen(p)), scale(qBlue(p)), scale(qAlpha(p)));
+    }
+  }
+  return out;
+}
+
+std::shared_ptr<Picture> NewPicture(int width, int height, int depth) {
+  (void)depth;
+  return std::make_shared<Picture>(width, height);
+}
+
+}  // namespace fw

@@ -1,0 +1,46 @@
+// Off-screen pictures of the framework: an ARGB image with one persistent Graphics and a mask.
+#pragma once
+
+#include <QImage>
+#include <memory>
+
+#include "framework/ui/graphics.h"
+
+namespace fw {
+
+// A picture: pixels, its own Graphics (state kept between uses) and an optional grey mask
+// (black opaque, white transparent, greys partial) that every draw of the picture honours.
+class Picture {
+ public:
+  // A picture of w by h, white and opaque.
+  Picture(int width, int height);
+  // A picture holding a loaded image (converted to ARGB).
+  explicit Picture(const QImage& image);
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  int Width() const { return image_.width(); }
+  int Height() const { return image_.height(); }
+  fw::Graphics& Graphics() { return *graphics_; }
+
+  // The mask, made on first use: black (all opaque) at the picture's size.
+  std::shared_ptr<Picture> Mask();
+  bool HasMask() const { return mask_ != nullptr; }
+  // Replaces the mask (for instance with a loaded grey image); nil removes it.
+  void SetMask(std::shared_ptr<Picture> mask) { mask_ = std::move(mask); }
+
+  QImage& Image() { return image_; }
+  const QImage& Image() const { return image_; }
+  // The pixels with the mask applied as alpha (premultiplied ARGB), as a draw uses them.
+  QImage Composited() const;
+
+ private:
+  QImage image_;
+  std::unique_ptr<fw::Graphics> graphics_;
+  std::shared_ptr<Picture> mask_;
+};
+
+// The framework's NewPicture: the depth is ignored (pictures are always 32-bit ARGB).
+std::shared_ptr<Picture> NewPicture(int width, int height, int depth = 32);
+
+}  // namespace fw

@@ -1,0 +1,56 @@
+// Finding the data folder and loading pictures and sounds from it by number.
+#include "framework/ui/resources.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+namespace fw {
+namespace {
+
+bool IsFolder(const std::filesystem::path& p) {
+  std::error_code ec;
+  return !p.empty() && std::filesystem::is_directory(p, ec);
+}
+
+}  // namespace
+
+std::filesystem::path DataFolder() {
+  if (const char* env = std::getenv("ZW_DATA_DIR"); env && *env) return IsFolder(env) ? env : "";
+  // The build tree has the installed layout: bin/ and share/zindlewick/ side by side.
+  if (QCoreApplication::instance()) {
+    const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
+    const auto installed = exe.parent_path() / "share" / "zindlewick";
+    if (IsFolder(installed)) return installed;
+  }
+  return {};
+}
+
+bool HasResources() { return !DataFolder().empty(); }
+
+std::shared_ptr<Picture> GetPicture(int n) {
+  const auto folder = DataFolder();
+  if (folder.empty()) return nullptr;
+  const auto file = folder / "pictures" / (std::to_string(n) + ".png");
+  QImage image;
+  if (!image.load(QString::fromStdString(file.string()))) return nullptr;
+  return std::make_shared<Picture>(image);
+}
+
+std::shared_ptr<Sound> GetSound(int n) {
+  const auto folder = DataFolder();
+  if (folder.empty()) return nullptr;
+  const auto file = folder / "sounds" / (std::to_string(n) + ".wav");
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return nullptr;
+  return Sound::Load(file.string());
+}
+
+std::filesystem::path HelpBookIndex() {
+  const auto folder = DataFolder();
+  return folder.empty() ? folder : folder / "help" / "index.html";
+}
+
+}  // namespace fw

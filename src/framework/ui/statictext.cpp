@@ -1,0 +1,80 @@
+// Static text over a plain-text QLabel.
+#include "framework/ui/statictext.h"
+
+#include <QLabel>
+
+namespace fw {
+namespace {
+
+QString LineBreaks(const std::string& text) {
+  QString s = QString::fromStdString(text);
+  s.replace("\r\n", "\n");
+  s.replace('\r', '\n');
+  return s;
+}
+
+}  // namespace
+
+StaticText::StaticText(Window& owner) : Control(owner), label_(new QLabel) {
+  label_->setTextFormat(Qt::PlainText);
+  label_->setTextInteractionFlags(Qt::NoTextInteraction);
+  label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  SetWidget(label_);
+  ApplyFont();
+}
+
+void StaticText::SetText(const std::string& text) {
+  text_ = text;
+  if (Widget()) label_->setText(LineBreaks(text));
+}
+
+std::string StaticText::ShownText() const { return Widget() ? label_->text().toStdString() : ""; }
+
+void StaticText::SetTextFont(const std::string& name) {
+  font_ = name;
+  ApplyFont();
+}
+void StaticText::SetTextSize(int pixels) {
+  size_ = pixels;
+  ApplyFont();
+}
+void StaticText::SetBold(bool on) {
+  bold_ = on;
+  ApplyFont();
+}
+void StaticText::SetItalic(bool on) {
+  italic_ = on;
+  ApplyFont();
+}
+void StaticText::SetUnderline(bool on) {
+  underline_ = on;
+  ApplyFont();
+}
+
+void StaticText::ApplyFont() {
+  if (Widget()) label_->setFont(MakeFont(font_, size_, bold_, italic_, underline_));
+}
+
+void StaticText::SetAlign(TextAlign align) {
+  align_ = align;
+  if (!Widget()) return;
+  const Qt::Alignment h = align == TextAlign::Center  ? Qt::AlignHCenter
+                          : align == TextAlign::Right ? Qt::AlignRight
+                                                      : Qt::AlignLeft;
+  label_->setAlignment(h | Qt::AlignTop);
+}
+
+void StaticText::SetTextColor(Color c) {
+  color_ = c;
+  if (!Widget()) return;
+  QPalette pal = label_->palette();
+  pal.setColor(QPalette::WindowText, QColor(c.r, c.g, c.b));
+  label_->setPalette(pal);
+}
+
+void StaticText::SetMultiline(bool on) {
+  multiline_ = on;
+  if (Widget()) label_->setWordWrap(on);
+}
+
+}  // namespace fw

@@ -1,0 +1,88 @@
+// Tests of the asset tool's output and of finding resources by number in the data folder.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdlib>
+
+#include "framework/ui/resources.h"
+
+namespace {
+
+struct Size {
+  int number;
+  int width;
+  int height;
+};
+
+// Every picture number with its size: pants and their masks, coins and theirs, the board
+// background, the clouds and their masks, the four logos.
+const Size kPictures[] = {
+    {183, 64, 64},   {184, 64, 64},   {185, 64, 64},   {175, 64, 64},   {182, 64, 64},   {168, 64, 64},
+    {178, 64, 64},   {172, 64, 64},   {174, 64, 64},   {173, 64, 64},   {176, 64, 64},   {171, 64, 64},
+    {177, 64, 64},   {181, 64, 64},   {170, 64, 64},   {169, 64, 64},   {194, 64, 64},   {199, 64, 64},
+    {198, 64, 64},   {196, 64, 64},   {195, 64, 64},   {187, 64, 64},   {201, 64, 64},   {202, 64, 64},
+    {200, 64, 64},   {188, 64, 64},   {190, 640, 448}, {192, 260, 120}, {189, 260, 120}, {191, 200, 100},
+    {193, 200, 100}, {205, 640, 200}, {203, 640, 200}, {204, 640, 200}, {206, 640, 200}};
+
+class Assets : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    dir_ = new QTemporaryDir;
+    const QString tool = QCoreApplication::applicationDirPath() + "/zw_assets";
+    if (QFileInfo::exists(tool)) {
+      ran_ = QProcess::execute(tool, {dir_->path()}) == 0;
+      folder_ = dir_->path().toStdString();
+    } else if (const char* data = std::getenv("ZW_DATA_DIR")) {
+      ran_ = true;  // the build's own output
+      folder_ = data;
+    }
+  }
+  static void TearDownTestSuite() { delete dir_; }
+  static inline QTemporaryDir* dir_ = nullptr;
+  static inline bool ran_ = false;
+  static inline std::string folder_;
+};
+
+TEST_F(Assets, EveryPictureHasItsNumberAndSize) {
+  ASSERT_TRUE(ran_);
+  EXPECT_EQ(std::size(kPictures), 35u);
+  for (const auto& s : kPictures) {
+    QImage img(QString::fromStdString(folder_ + "/pictures/" + std::to_string(s.number) + ".png"));
+    ASSERT_FALSE(img.isNull()) << s.number;
+    EXPECT_EQ(img.width(), s.width) << s.number;
+    EXPECT_EQ(img.height(), s.height) << s.number;
+  }
+  EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(folder_ + "/help/index.html")));
+}
+
+TEST_F(Assets, MasksAreGreyWithAnOpaqueMiddleAndATransparentCorner) {
+  ASSERT_TRUE(ran_);
+  for (int mask : {174, 173, 176, 171, 177, 181, 170, 169, 187, 201, 202, 200, 188}) {
+    QImage img(QString::fromStdString(folder_ + "/pictures/" + std::to_string(mask) + ".png"));
+    EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255)) << mask;
+    EXPECT_EQ(img.pixel(32, 30), qRgb(0, 0, 0)) << mask;
+  }
+}
+
+TEST_F(Assets, ResourcesAreFoundByNumberAndMissingOnesAreNil) {
+  ASSERT_TRUE(ran_);
+  setenv("ZW_DATA_DIR", folder_.c_str(), 1);
+  auto coin = fw::GetPicture(194);
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->Width(), 64);
+  EXPECT_EQ(fw::GetPicture(179), nullptr);
+  EXPECT_EQ(fw::GetSound(175), nullptr);
+  for (int n = 168; n <= 174; ++n) {
+    auto sound = fw::GetSound(n);
+    ASSERT_NE(sound, nullptr) << n;
+    EXPECT_GT(sound->Duration(), 0.05) << n;
+    EXPECT_LT(sound->Duration(), 3.0) << n;
+  }
+  EXPECT_TRUE(fw::HasResources());
+}
+
+}  // namespace

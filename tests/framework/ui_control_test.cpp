@@ -1,0 +1,162 @@
+// Tests of the controls' event and display rules: buttons, check boxes, scroll bars, progress
+// bars, static and edit texts, tab pages and the plug-in gate.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QScrollBar>
+
+#include "framework/base/runtime.h"
+#include "framework/ui/controls.h"
+#include "framework/ui/window.h"
+
+namespace {
+
+fw::WindowSettings Settings() {
+  fw::WindowSettings s;
+  s.width = 400;
+  s.height = 300;
+  s.visible = false;
+  return s;
+}
+
+struct TestWindow : fw::Window {
+  TestWindow() : fw::Window(Settings()) {}
+};
+
+struct PlugIns : ::testing::Test {
+  void SetUp() override { fw::InitializePlugInControls(); }
+  TestWindow window;
+};
+
+TEST(PlugInGate, CreatingAPlugInControlBeforeInitialisingThrows) {
+  if (fw::PlugInControlsReady()) GTEST_SKIP() << "initialised by an earlier test";
+  TestWindow window;
+  EXPECT_THROW(fw::BevelButton b(window), fw::FunctionNotFoundException);
+  EXPECT_THROW(fw::ImageWell w(window), fw::FunctionNotFoundException);
+  fw::InitializePlugInControls();
+  EXPECT_NO_THROW(fw::BevelButton b(window));
+}
+
+TEST_F(PlugIns, BevelToggleFlipsThenActsAndCodeRaisesNothing) {
+  fw::BevelButton bevel(window);
+  bevel.SetButtonType(fw::BevelButtonType::Toggle);
+  std::vector<bool> seen;
+  bevel.Action = [&] { seen.push_back(bevel.Value()); };
+  bevel.SetValue(true);  // code: no Action
+  EXPECT_TRUE(seen.empty());
+  bevel.Click();  // user: flips to false, then Action
+  bevel.Click();
+  EXPECT_EQ(seen, (std::vector<bool>{false, true}));
+  bevel.SetButtonType(fw::BevelButtonType::Normal);
+  bevel.Click();
+  EXPECT_EQ(seen.back(), true);  // a normal bevel does not flip
+}
+
+TEST_F(PlugIns, CheckBoxActsOnUserClicksOnly) {
+  fw::CheckBox box(window);
+  int actions = 0;
+  box.Action = [&] { ++actions; };
+  box.SetValue(true);
+  box.SetValue(false);
+  EXPECT_EQ(actions, 0);
+  static_cast<QCheckBox*>(box.Widget())->click();
+  EXPECT_EQ(actions, 1);
+  EXPECT_TRUE(box.Value());
+}
+
+TEST_F(PlugIns, ScrollBarReportsCodeAndUserChanges) {
+  fw::ScrollBar bar(window);
+  bar.SetBounds(0, 180, 256, 20);
+  std::vector<int> seen;
+  bar.ValueChanged = [&] { seen.push_back(bar.Value()); };
+  bar.SetMinimum(1);  // moves Value from 0 to 1
+  bar.SetMaximum(5);
+  bar.SetValue(3);
+  bar.SetValue(3);    // no change, no event
+  bar.SetMaximum(2);  // clamps Value
+  static_cast<QScrollBar*>(bar.Widget())->triggerAction(QAbstractSlider::SliderSingleStepSub);
+  EXPECT_EQ(seen, (std::vector<int>{1, 3, 2, 1}));
+  EXPECT_EQ(static_cast<QScrollBar*>(bar.Widget())->orientation(), Qt::Horizontal);
+}
+
+TEST_F(PlugIns, ProgressBarClampsWhateverOrderValueAndMaximumCome) {
+  struct Case {
+    int value, maximum;
+    double shown;
+  };
+  const Case cases[] = {{0, 100, 0.0}, {50, 100, 0.5}, {150, 100, 1.0}, {-5, 100, 0.0},
+                        {10, 0, 0.0},  {10, -3, 0.0},  {3, 6, 0.5},     {6, 6, 1.0}};
+  for (const auto& c : cases) {
+    fw::ProgressBar a(window), b(window);
+    a.SetValue(c.value);
+    a.SetMaximum(c.maximum);
+    b.SetMaximum(c.maximum);
+    b.SetValue(c.value);
+    EXPECT_DOUBLE_EQ(a.Shown(), c.shown) << c.value << "/" << c.maximum;
+    EXPECT_DOUBLE_EQ(b.Shown(), c.shown) << c.value << "/" << c.maximum;
+    EXPECT_EQ(a.Value(), c.value);
+    const auto* bar = static_cast<QProgressBar*>(a.Widget());
+    EXPECT_GT(bar->maximum(), bar->minimum());  // never a busy bar
+  }
+}
+
+TEST_F(PlugIns, StaticTextIsPlainAndBreaksLinesAtCrAndCrLf) {
+  fw::StaticText text(window);
+  text.SetText("<b>x</b>");
+  EXPECT_EQ(text.ShownText(), "<b>x</b>");
+  EXPECT_EQ(text.Text(), "<b>x</b>");
+  text.SetText("Blue Jeans\r$300\r\nend");
+  EXPECT_EQ(text.ShownText(), "Blue Jeans\n$300\nend");
+  EXPECT_EQ(text.Text(), "Blue Jeans\r$300\r\nend");
+  text.SetTextSize(18);
+  text.SetTextFont("System");
+  EXPECT_EQ(text.Widget()->font().pixelSize(), 18);
+}
+
+TEST_F(PlugIns, EditFieldCutsAtMaxLengthBytesOnACharacterBoundary) {
+  fw::EditField field(window);
+  field.SetMaxLength(5);
+  field.SetText("abcd\xC3\xA9z");  // "abcdéz": é is two bytes
+  EXPECT_EQ(field.Text(), "abcd");
+  static_cast<QLineEdit*>(field.Widget())->insert("e");
+  EXPECT_EQ(field.Text(), "abcde");
+}
+
+TEST_F(PlugIns, TabPageMembersAreSeenOnlyOnTheirPage) {
+  window.Show();
+  fw::TabPanel tabs(window);
+  tabs.SetBounds(20, 160, 300, 120);
+  tabs.SetCaptions({"Races", "Pants"});
+  fw::ListBox one(window), two(window);
+  tabs.AddToPage(0, one);
+  tabs.AddToPage(1, two);
+  EXPECT_TRUE(one.Widget()->isVisible());
+  EXPECT_FALSE(two.Widget()->isVisible());
+  tabs.SetValue(1);
+  EXPECT_FALSE(one.Widget()->isVisible());
+  EXPECT_TRUE(two.Widget()->isVisible());
+  EXPECT_TRUE(one.Visible());
+  EXPECT_EQ(tabs.Caption(1), "Pants");
+}
+
+TEST_F(PlugIns, TimerStopsWhenItsWindowCloses) {
+  fw::Timer timer(window);
+  timer.SetPeriod(10);
+  timer.SetMode(fw::TimerMode::Multiple);
+  window.Close();
+  EXPECT_EQ(timer.Mode(), fw::TimerMode::Off);
+  timer.SetMode(fw::TimerMode::Multiple);
+  EXPECT_EQ(timer.Mode(), fw::TimerMode::Off);
+}
+
+TEST_F(PlugIns, AControlSurvivesItsWidgetDyingWithTheWindow) {
+  fw::StaticText text(window);
+  delete text.Widget();  // as when the window's widgets go first
+  EXPECT_EQ(text.Widget(), nullptr);
+  text.SetText("still here");
+  EXPECT_EQ(text.Text(), "still here");
+}
+
+}  // namespace

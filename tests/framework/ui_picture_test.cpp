@@ -1,0 +1,80 @@
+// Tests of pictures, masks and Graphics state.
+#include <gtest/gtest.h>
+
+#include <QFont>
+
+#include "framework/ui/graphics.h"
+#include "framework/ui/picture.h"
+
+namespace {
+
+QRgb PixelAt(const std::shared_ptr<fw::Picture>& p, int x, int y) {
+  return p->Image().convertToFormat(QImage::Format_ARGB32).pixel(x, y);
+}
+
+TEST(Picture, DrawingHonoursTheMaskPixelByPixel) {
+  // A red picture whose mask is black (opaque) in column 0, white (transparent) in column 1
+  // and mid-grey (half) in column 2, drawn over blue.
+  auto red = fw::NewPicture(3, 1, 32);
+  red->Graphics().SetForeColor(fw::RGB(255, 0, 0));
+  red->Graphics().FillRect(0, 0, 3, 1);
+  auto mask = red->Mask();
+  mask->Graphics().SetForeColor(fw::RGB(0, 0, 0));
+  mask->Graphics().FillRect(0, 0, 1, 1);
+  mask->Graphics().ClearRect(1, 0, 1, 1);
+  mask->Graphics().SetForeColor(fw::RGB(128, 128, 128));
+  mask->Graphics().FillRect(2, 0, 1, 1);
+
+  auto target = fw::NewPicture(3, 1, 32);
+  target->Graphics().SetForeColor(fw::RGB(0, 0, 255));
+  target->Graphics().FillRect(0, 0, 3, 1);
+  target->Graphics().DrawPicture(red, 0, 0);
+
+  EXPECT_EQ(PixelAt(target, 0, 0), qRgb(255, 0, 0));
+  EXPECT_EQ(PixelAt(target, 1, 0), qRgb(0, 0, 255));
+  const QRgb half = PixelAt(target, 2, 0);
+  EXPECT_NEAR(qRed(half), 127, 2);
+  EXPECT_NEAR(qBlue(half), 128, 2);
+}
+
+TEST(Picture, NewMaskIsOpaqueAndSetMaskReplacesIt) {
+  auto p = fw::NewPicture(2, 2, 8);
+  EXPECT_EQ(p->Width(), 2);
+  EXPECT_FALSE(p->HasMask());
+  EXPECT_EQ(p->Mask()->Image().pixel(1, 1), qRgb(0, 0, 0));
+  EXPECT_EQ(p->Mask(), p->Mask());  // made once
+  auto white = fw::NewPicture(2, 2);
+  p->SetMask(white);
+  EXPECT_EQ(qAlpha(p->Composited().pixel(0, 0)), 0);
+}
+
+TEST(Graphics, KeepsColourFontAndSizeBetweenUses) {
+  auto p = fw::NewPicture(64, 64);
+  p->Graphics().SetForeColor(fw::RGB(150, 100, 50));
+  p->Graphics().SetTextSize(24);
+  p->Graphics().SetBold(true);
+  p->Graphics().DrawString("7", 23, 33);
+  p->Graphics().FillRect(0, 0, 1, 1);
+  fw::Graphics& again = p->Graphics();
+  EXPECT_EQ(&again, &p->Graphics());
+  EXPECT_EQ(again.ForeColor(), fw::RGB(150, 100, 50));
+  EXPECT_EQ(again.TextSize(), 24);
+  EXPECT_TRUE(again.Bold());
+  EXPECT_EQ(PixelAt(p, 0, 0), qRgb(150, 100, 50));
+  EXPECT_EQ(again.CurrentFont().pixelSize(), 24);  // sizes are pixels
+}
+
+TEST(Graphics, NilPictureDrawsNothingAndScaledDrawsFillTheTarget) {
+  auto target = fw::NewPicture(4, 4);
+  target->Graphics().DrawPicture(nullptr, 0, 0);
+  target->Graphics().DrawPicture(nullptr, 0, 0, 4, 4, 0, 0, 1, 1);
+  EXPECT_EQ(PixelAt(target, 2, 2), qRgb(255, 255, 255));
+  auto green = fw::NewPicture(8, 8);
+  green->Graphics().SetForeColor(fw::RGB(0, 200, 0));
+  green->Graphics().FillRect(0, 0, 8, 8);
+  target->Graphics().DrawPicture(green, 0, 0, 2, 2, 0, 0, 8, 8);
+  EXPECT_EQ(PixelAt(target, 1, 1), qRgb(0, 200, 0));
+  EXPECT_EQ(PixelAt(target, 3, 3), qRgb(255, 255, 255));
+}
+
+}  // namespace
