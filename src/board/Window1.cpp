@@ -1,0 +1,300 @@
+// The race window: its stored form, the panels around it, the drag, the board's drawing and
+// its animation tick.
+#include "board/Window1.h"
+
+#include "core/app.h"
+#include "core/media.h"
+#include "framework/base/runtime.h"
+#include "framework/base/text.h"
+#include "hub/endwin.h"
+#include "panels/Compwin.h"
+#include "panels/Statwin.h"
+#include "panels/scorewin.h"
+#include "platform/nsanimationeffect.h"
+
+namespace zw {
+namespace {
+
+constexpr int kBoardWidth = 640;
+constexpr int kBoardHeight = 448;
+constexpr int kBufferHeight = 480;
+constexpr float kPanelOpacity = 0.8f;
+constexpr float kSheetOpacity = 0.6f;
+constexpr int kCompPanelGap = 30;
+
+fw::WindowSettings storedsettings() {
+  fw::WindowSettings s;
+  s.kind = fw::WindowKind::Document;
+  s.title = "Zindlewick!";
+  s.width = kBoardWidth;
+  s.height = kBoardHeight;
+  s.placement = fw::WindowPlacement::MainScreenCentre;
+  s.visible = false;
+  s.closeBox = true;
+  s.minimizeBox = true;
+  s.maximizeBox = false;
+  s.resizable = false;
+  s.hasBackColor = false;
+  s.menuBarVisible = true;
+  return s;
+}
+
+// Where a coin's number goes on the scratch picture: text size, x on the mask, x on the
+// picture and the baseline, by the number of digits.
+struct coinlayout {
+  int size;
+  int maskx;
+  int picturex;
+  int baseline;
+};
+
+coinlayout layoutof(Integer v) {
+  if (v < 10) return {24, 21, 23, 33};
+  if (v < 100) return {18, 16, 18, 33};
+  return {14, 13, 15, 32};
+}
+
+// The spin frame 1..5 of the dragged coin; nil for any other count.
+std::shared_ptr<fw::Picture> spinframe(Integer n) {
+  switch (n) {
+    case 1:
+      return coin11();
+    case 2:
+      return coin21();
+    case 3:
+      return coin31();
+    case 4:
+      return coin41();
+    case 5:
+      return coin51();
+    default:
+      return nullptr;
+  }
+}
+
+// Moves one cloud by its speed; past the right edge it re-enters at the left, at a new height
+// and speed.
+void driftcloud(fw::Array<Integer>& clod, Integer x, Integer y, Integer speed, fw::Random& duh) {
+  clod(x) = fw::Add(clod(x), clod(speed));
+  if (clod(x) <= kBoardWidth) return;
+  clod(x) = duh.InRange(-400, -300);
+  clod(y) = duh.InRange(0, 200);
+  clod(speed) = duh.InRange(3, 10);
+}
+
+}  // namespace
+
+Window1::Window1() : fw::Window(storedsettings()) {
+  Canvas1.SetBounds(0, 0, kBoardWidth, kBoardHeight);
+  Canvas1.SetEraseBackground(true);
+  Canvas1.SetAcceptFocus(false);
+  Canvas1.Paint = [this](fw::Graphics& g) { Canvas1_Paint(g); };
+  Canvas1.MouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
+  Canvas1.MouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
+  Canvas1.MouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };
+  Timer1.SetPeriod(100);
+  Timer1.SetMode(fw::TimerMode::Multiple);
+  Timer1.Action = [this] { Timer1_Action(); };
+}
+
+class Window1& Window1() {
+  return fw::Instance<class Window1>();
+}
+
+// --- Window events ------------------------------------------------------------------------------
+
+void Window1::OnOpen() {
+  buffer = fw::NewPicture(kBoardWidth, kBufferHeight);
+  fw::Graphics& g = buffer->Graphics();
+  g.SetForeColor(fw::RGB(255, 255, 255));
+  g.FillRect(0, 0, kBoardWidth, kBufferHeight);
+  if (Module1::blatf) {
+    g.SetTextFont("OCR A Std");
+    fw::Picture& scratch = fw::Deref(Module1::cpics);
+    scratch.Graphics().SetTextFont("OCR A Std");
+    scratch.Mask()->Graphics().SetTextFont("OCR A Std");
+  }
+}
+
+void Window1::OnActivate() {
+  class scorewin& score = zw::scorewin();
+  score.scoretext.SetText(fw::Str(Module1::score));
+  if (Module1::transparansee) App().transpa(score, kPanelOpacity);
+  score.SetLeft(Left() + Width());
+  score.SetTop(Top());
+  score.Show();
+
+  if (Module1::transparansee) App().transpa(zw::Statwin(), kPanelOpacity);
+  zw::Statwin().SetLeft(Left());
+  zw::Statwin().SetTop(Top() + Height());
+  updatestatwin();
+  zw::Statwin().Show();
+
+  if (Module1::transparansee) App().transpa(zw::Compwin(), kPanelOpacity);
+  zw::Compwin().SetLeft(zw::scorewin().Left());
+  zw::Compwin().SetTop(zw::scorewin().Top() + zw::scorewin().Height() + kCompPanelGap);
+  zw::Compwin().Show();
+}
+
+void Window1::OnClose() { buffer.reset(); }
+
+// The canvas covers the whole content, and the canvas's own paint redraws the board; drawing
+// here as well would schedule another canvas paint from every paint, without end.
+void Window1::OnPaint(fw::Graphics& g) { (void)g; }
+
+bool Window1::CancelClose() { return racing; }
+
+// --- The drag -------------------------------------------------------------------------------------
+
+bool Window1::Canvas1_MouseDown(Integer x, Integer y) {
+  // Once the end-of-race sheet hangs on the board, the board takes no input.
+  if (BlockedByModal()) return false;
+  return gesturepress(*this, x, y);
+}
+
+void Window1::Canvas1_MouseDrag(Integer x, Integer y) { gesturedrag(*this, x, y); }
+
+void Window1::Canvas1_MouseUp(Integer x, Integer y) { gesturerelease(*this, *this, x, y); }
+
+// --- Drawing and animation ----------------------------------------------------------------------
+
+void Window1::Canvas1_Paint(fw::Graphics& g) {
+  (void)g;
+  drawgameboard();
+}
+
+void Window1::drawgameboard() {
+  fw::Graphics& g = fw::Deref(buffer).Graphics();
+  g.SetForeColor(fw::RGB(50, 50, 50));
+  g.FillRect(0, 0, kBoardWidth, kBufferHeight);
+  g.DrawPicture(newback(), 0, 0);
+  g.DrawPicture(cloud1(), clodanim(1), clodanim(2));
+  g.DrawPicture(cloud2(), clodanim(3), clodanim(4));
+
+  Integer leftc = 0, leftr = 0;
+  if (draggon) {
+    leftc = cellofpoint(ecks);
+    leftr = cellofpoint(why);
+  }
+  const std::shared_ptr<fw::Picture>& scratch = Module1::cpics;
+  for (Integer c = 1; c <= kColumns; ++c) {
+    for (Integer r = 1; r <= kRows; ++r) {
+      const Integer v = Module1::blobval(c, r);
+      if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
+      fw::Picture& pic = fw::Deref(scratch);
+      fw::Graphics& mask = pic.Mask()->Graphics();
+      pic.Graphics().DrawPicture(coin11(), 0, 0);
+      mask.DrawPicture(coin11mask(), 0, 0);
+      const coinlayout at = layoutof(v);
+      mask.SetTextSize(at.size);
+      pic.Graphics().SetTextSize(at.size);
+      const std::string number = fw::Str(v);
+      mask.DrawString(number, at.maskx, at.baseline);
+      pic.Graphics().DrawString(number, at.picturex, at.baseline);
+      g.DrawPicture(scratch, kCell * (c - 1), kCell * (r - 1));
+    }
+  }
+
+  if (draggon) g.DrawPicture(spinframe(animcount), curx - kCell / 2, cury - kCell / 2);
+
+  if (scoring) {
+    g.SetForeColor(fw::RGB(255, 226, 46));
+    const std::string pop = dubscore > 1 ? fw::Str(dubscore) + " X " + fw::Str(addscore) : fw::Str(addscore);
+    g.DrawString(pop, scored(1), scored(2));
+  }
+
+  class scorewin& panel = zw::scorewin();
+  panel.scoretext.SetText(fw::Str(Module1::score));
+  panel.factortext.SetText(dubscore > 1 ? "X " + fw::Str(dubscore) : "X 1");
+  panel.maxfactext.SetText("X " + fw::Str(mackfact));
+
+  Canvas1.Graphics().DrawPicture(buffer, 0, 0);
+}
+
+void Window1::Timer1_Action() {
+  if (!Visible()) return;
+  fw::Random& duh = fw::Deref(Module1::duh);
+  animcount = fw::Add(animcount, 1);
+  driftcloud(clodanim, 1, 2, 5, duh);
+  driftcloud(clodanim, 3, 4, 6, duh);
+  if (animcount > 5) animcount = 1;
+  if (scoring) {
+    ancounttwo = fw::Add(ancounttwo, 1);
+    fw::Deref(buffer).Graphics().SetTextSize(16 + ancounttwo);
+    if ((ancounttwo > 10 && addscore < 32) || (ancounttwo > 15 && addscore < 86) || ancounttwo > 20)
+      scoring = false;
+  }
+  drawgameboard();
+}
+
+// --- The race-status panel ------------------------------------------------------------------------
+
+void Window1::updatestatwin() {
+  class Statwin& panel = zw::Statwin();
+  panel.racetext.SetText(fw::Deref(Module1::someraces(Module1::currace)).name);
+  panel.youlen.SetText(fw::Str(Module1::score));
+  fw::StaticText* const lengths[] = {&panel.melen1, &panel.melen2, &panel.melen3, &panel.melen4,
+                                     &panel.melen5};
+  for (Integer k = 1; k <= 5; ++k) lengths[k - 1]->SetText(fw::Str(Module1::compscore(k)));
+  panel.ProgressBar1.SetValue(Module1::score);
+  fw::ProgressBar* const bars[] = {&panel.ProgressBar2, &panel.ProgressBar3, &panel.ProgressBar4,
+                                   &panel.ProgressBar5, &panel.ProgressBar6};
+  for (Integer k = 1; k <= 5; ++k) bars[k - 1]->SetValue(Module1::compscore(k));
+  panel.Refresh(true);
+}
+
+// --- The race's operations ------------------------------------------------------------------------
+
+void Window1::setupvals() { zw::setupvals(*this, fw::Deref(Module1::duh), *this); }
+void Window1::newgame() { zw::newgame(*this, fw::Deref(Module1::duh), *this); }
+void Window1::figureoutcosts() { zw::figureoutcosts(*this, *this); }
+void Window1::figurecompmove(Integer k) { zw::figurecompmove(*this, *this, k); }
+void Window1::figureplaces(Integer racer) { zw::figureplaces(*this, racer); }
+void Window1::lastplaces() { zw::lastplaces(*this); }
+void Window1::doplacestuff() { zw::doplacestuff(*this, *this); }
+void Window1::payoutandscore() { zw::payoutandscore(*this); }
+std::string Window1::tellplace(Integer place) { return zw::tellplace(place); }
+void Window1::addresult(Integer place) { zw::addresult(*this, place); }
+
+// --- What the rules ask of the screen ---------------------------------------------------------------
+
+void Window1::playsound(racesound sound) {
+  switch (sound) {
+    case racesound::deedle:
+      fw::Deref(deedle()).Play();
+      break;
+    case racesound::bloop:
+      fw::Deref(bloop()).Play();
+      break;
+    case racesound::scuff:
+      fw::Deref(scuff()).Play();
+      break;
+  }
+}
+
+void Window1::showpoof(Integer x, Integer y) { NSAnimationEffect::ShowPoof(Left() + x, Top() + y, 0, 0); }
+
+bool Window1::statwinvisible() { return zw::Statwin().Visible(); }
+
+bool Window1::compwinvisible() { return zw::Compwin().Visible(); }
+
+void Window1::drawcompboard(Integer racer) { zw::Compwin().drawcompboard(racer); }
+
+void Window1::resetcompviewer(Integer numcomps) {
+  zw::Compwin().ScrollBar1.SetMaximum(numcomps);
+  zw::Compwin().ScrollBar1.SetValue(1);
+}
+
+void Window1::setplacetexts(const std::string& top, const std::string& rest) {
+  zw::endwin().StaticText1.SetText(top);
+  zw::endwin().StaticText2.SetText(rest);
+}
+
+void Window1::setheadline(const std::string& text) { zw::endwin().StaticText7.SetText(text); }
+
+void Window1::showendsheet() {
+  if (Module1::transparansee) App().transpa(zw::endwin(), kSheetOpacity);
+  zw::endwin().ShowWithin(*this);
+}
+
+}  // namespace zw

@@ -1,0 +1,105 @@
+// The computer-board viewer: one computer racer's coin board, reduced, picked by a scroll bar.
+#include "panels/Compwin.h"
+
+#include "core/media.h"
+#include "framework/base/runtime.h"
+#include "framework/base/text.h"
+#include "panels/scorewin.h"
+
+namespace zw {
+namespace {
+
+fw::WindowSettings storedsettings() {
+  fw::WindowSettings s;
+  s.kind = fw::WindowKind::Floating;
+  s.title = "Computer Board";
+  s.width = 256;
+  s.height = 200;
+  s.visible = false;
+  s.closeBox = true;
+  s.menuBarVisible = true;
+  return s;
+}
+
+// Where a coin's number goes on the 64 by 64 scratch picture, by its number of digits.
+struct coinlayout {
+  int size;
+  int maskx;
+  int picturex;
+  int baseline;
+};
+
+coinlayout layoutof(Integer v) {
+  if (v < 10) return {24, 21, 23, 33};
+  if (v < 100) return {18, 16, 18, 33};
+  return {14, 13, 15, 32};
+}
+
+}  // namespace
+
+Compwin::Compwin() : fw::Window(storedsettings()) {
+  Canvas1.SetBounds(0, 0, 256, 180);
+  Canvas1.SetEraseBackground(true);
+  Canvas1.SetAcceptFocus(false);
+  ScrollBar1.SetBounds(0, 180, 256, 20);
+  ScrollBar1.SetMinimum(1);
+  ScrollBar1.SetMaximum(5);
+  ScrollBar1.SetValue(1);
+  ScrollBar1.SetLineStep(1);
+  ScrollBar1.SetPageStep(1);
+  ScrollBar1.SetLiveScroll(false);
+  Canvas1.Paint = [this](fw::Graphics& g) { Canvas1_Paint(g); };
+  ScrollBar1.ValueChanged = [this] { ScrollBar1_ValueChanged(); };
+}
+
+void Compwin::OnOpen() {
+  buffera = fw::NewPicture(640, 480);
+  drawcompboard(Module1::viewin);
+}
+
+void Compwin::OnClose() {
+  zw::scorewin().boardbut.SetValue(false);
+  buffera = nullptr;
+}
+
+void Compwin::drawcompboard(Integer N) {
+  // Racer numbers outside the boards are refused before anything is drawn.
+  if (N < 0 || N > Module1::compval.Ubound(3)) throw fw::OutOfBoundsException();
+  fw::Graphics& g = fw::Deref(buffera).Graphics();
+  g.SetForeColor(fw::RGB(50, 50, 50));
+  g.FillRect(0, 0, 640, 480);
+  g.DrawPicture(newback(), 0, 0);
+  for (Integer c = 1; c <= 10; ++c) {
+    for (Integer r = 1; r <= 7; ++r) {
+      const Integer v = Module1::compval(c, r, N);
+      if (v <= 0) continue;
+      fw::Picture& scratch = fw::Deref(Module1::cpics);
+      fw::Graphics& mask = fw::Deref(scratch.Mask()).Graphics();
+      scratch.Graphics().DrawPicture(coin11(), 0, 0);
+      mask.DrawPicture(coin11mask(), 0, 0);
+      const coinlayout at = layoutof(v);
+      mask.SetTextSize(at.size);
+      scratch.Graphics().SetTextSize(at.size);
+      mask.DrawString(fw::Str(v), at.maskx, at.baseline);
+      scratch.Graphics().DrawString(fw::Str(v), at.picturex, at.baseline);
+      g.DrawPicture(Module1::cpics, 64 * (c - 1), 64 * (r - 1));
+    }
+  }
+  Canvas1.Graphics().DrawPicture(buffera, 0, 0, 256, 180, 0, 0, 640, 480);
+}
+
+void Compwin::Canvas1_Paint(fw::Graphics& g) {
+  (void)g;
+  drawcompboard(Module1::viewin);
+}
+
+void Compwin::ScrollBar1_ValueChanged() {
+  Module1::viewin = ScrollBar1.Value();
+  drawcompboard(Module1::viewin);
+}
+
+class Compwin& Compwin() {
+  return fw::Instance<class Compwin>();
+}
+
+}  // namespace zw

@@ -1,0 +1,363 @@
+// Tests of the race window: a race played through mouse events, the board's drawing, the
+// animation tick, the status panel and the close box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QWidget>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "board/Window1.h"
+#include "board_fixture.h"
+#include "core/media.h"
+#include "framework/ui/picture.h"
+#include "framework/ui/plugins.h"
+#include "hub/endwin.h"
+#include "panels/Compwin.h"
+#include "panels/Statwin.h"
+#include "panels/scorewin.h"
+#include "support/scripted_random.h"
+
+namespace {
+
+using zw::Integer;
+namespace Module1 = zw::Module1;
+
+constexpr QRgb kBack = qRgb(40, 90, 160);  // newback, 640 by 400: the backdrop shows below it
+constexpr QRgb kCloud1 = qRgb(250, 250, 250);
+constexpr QRgb kCloud2 = qRgb(210, 210, 210);
+constexpr QRgb kBackdrop = qRgb(50, 50, 50);
+constexpr QRgb kPop = qRgb(255, 226, 46);
+const std::map<std::string, QRgb> kSolid = {{"coin11", qRgb(230, 180, 30)},
+                                            {"coin21", qRgb(200, 20, 20)},
+                                            {"coin31", qRgb(20, 200, 20)},
+                                            {"coin41", qRgb(20, 20, 200)},
+                                            {"coin51", qRgb(200, 20, 200)},
+                                            {"cloud1", kCloud1},
+                                            {"cloud2", kCloud2}};
+
+// Plain solid pictures by name, so that a pixel tells which picture covers it.
+std::shared_ptr<fw::Picture> testpicture(int number) {
+  std::string name;
+  for (const auto& e : zw::media::Pictures())
+    if (e.number == number) name = e.name;
+  int w = 64, h = 64;
+  QRgb colour = qRgb(128, 128, 128);
+  if (name == "newback") {
+    w = 640;
+    h = 400;
+    colour = kBack;
+  } else if (name == "cloud1" || name == "cloud2") {
+    w = 120;
+    h = 60;
+  }
+  if (auto it = kSolid.find(name); it != kSolid.end()) colour = it->second;
+  if (name.find("mask") != std::string::npos) colour = qRgb(0, 0, 0);
+  QImage image(w, h, QImage::Format_ARGB32);
+  image.fill(colour);
+  return std::make_shared<fw::Picture>(image);
+}
+
+void pump() {
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+void mouse(QWidget* w, QEvent::Type type, int x, int y) {
+  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+  QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// A drag on the board canvas from one point to another, with one drag event on the way.
+void drag(class zw::Window1& board, int x0, int y0, int x1, int y1) {
+  QWidget* canvas = board.Canvas1.Widget();
+  mouse(canvas, QEvent::MouseButtonPress, x0, y0);
+  mouse(canvas, QEvent::MouseMove, x1, y1);
+  mouse(canvas, QEvent::MouseButtonRelease, x1, y1);
+}
+
+class Window1Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!fw::PlugInControlsReady()) fw::InitializePlugInControls();
+    zwtest::makeleague(3, 30);
+    zw::media::SetPictureLoader(testpicture);
+    zw::media::SetSoundLoader([](int) { return std::make_shared<fw::Sound>(); });
+    Module1::cpics = fw::NewPicture(64, 64);
+    Module1::cpics->Graphics().SetForeColor(fw::RGB(150, 100, 50));
+    Module1::cpics->Mask()->Graphics().SetForeColor(fw::RGB(50, 50, 50));
+    Module1::duh = duh;
+  }
+  void TearDown() override {
+    fw::DiscardAllWindows();
+    zw::media::ResetToProgramStart();
+    Module1::ResetToProgramStart();
+  }
+
+  // The deal of setupvals: the player's coin, then each racer's coin, cell by cell; then the
+  // clouds at (100, 20) and (300, 120) with speeds 5 and 6.
+  void scriptdeal(Integer player, Integer computer) {
+    for (int cell = 0; cell < 70; ++cell) {
+      duh->Expect(1, 9, player);
+      for (int k = 0; k < 3; ++k) duh->Expect(1, 9, computer);
+    }
+    duh->Expect(0, 500, 100).Expect(0, 200, 20).Expect(0, 500, 300).Expect(0, 200, 120);
+    duh->Expect(3, 10, 5).Expect(3, 10, 6).Strict();
+  }
+
+  class zw::Window1& board() {
+    return zw::Window1();
+  }
+  QRgb at(int x, int y) { return board().Canvas1.Backdrop()->Image().pixel(x, y) | 0xff000000u; }
+
+  std::shared_ptr<zwtest::ScriptedRandom> duh = std::make_shared<zwtest::ScriptedRandom>();
+};
+
+TEST_F(Window1Test, RaceRunsByMouseToTheEndSheet) {
+  scriptdeal(9, 1);
+  class zw::Window1& b = board();
+  b.setupvals();
+  b.Show();
+  pump();
+  b.Timer1.SetMode(fw::TimerMode::Off);
+
+  // Up from (1, 7): 9 + 9 at factor 1, then the next pair at factor 2 passes the length 30.
+  drag(b, 32, 416, 32, 370);
+  EXPECT_EQ(Module1::score, 18);
+  EXPECT_EQ(zwtest::columnof(0, 1), (std::vector<Integer>{0, 9, 9, 9, 9, 9, 18}));
+  EXPECT_FALSE(zw::endwin().Visible());
+  drag(b, 32, 352, 32, 300);
+  EXPECT_EQ(Module1::score, 30);
+  EXPECT_EQ(zw::Statwin().youlen.Text(), "30");
+  EXPECT_EQ(b.finishers(1), 4);
+  EXPECT_EQ(Module1::money, 500);
+
+  pump();
+  EXPECT_TRUE(zw::endwin().Visible());
+  EXPECT_EQ(zw::endwin().StaticText7.Text(), "You Finished In First Place!");
+  EXPECT_TRUE(b.BlockedByModal());
+
+  // With the sheet attached the board takes no input.
+  const auto before = zwtest::columnof(0, 2);
+  drag(b, 96, 416, 96, 340);
+  EXPECT_EQ(zwtest::columnof(0, 2), before);
+  EXPECT_FALSE(b.draggon);
+  EXPECT_EQ(Module1::score, 30);
+  EXPECT_EQ(duh->Remaining(), 0u);
+}
+
+TEST_F(Window1Test, ActivatePlacesThePanelsAroundTheBoard) {
+  scriptdeal(1, 1);
+  class zw::Window1& b = board();
+  b.setupvals();
+  b.Show();
+  pump();
+  EXPECT_EQ(zw::scorewin().Left(), b.Left() + 640);
+  EXPECT_EQ(zw::scorewin().Top(), b.Top());
+  EXPECT_EQ(zw::Statwin().Left(), b.Left());
+  EXPECT_EQ(zw::Statwin().Top(), b.Top() + 448);
+  EXPECT_EQ(zw::Compwin().Left(), b.Left() + 640);
+  EXPECT_EQ(zw::Compwin().Top(), b.Top() + 218);
+  EXPECT_TRUE(zw::scorewin().Visible() && zw::Statwin().Visible() && zw::Compwin().Visible());
+  EXPECT_EQ(zw::scorewin().scoretext.Text(), "0");
+}
+
+// Draws a board with two coins and clouds, then a drag, then a pop, reading the canvas.
+TEST_F(Window1Test, BoardDrawsBackdropCloudsCoinsDragAndPop) {
+  class zw::Window1& b = board();
+  zwtest::clearboard(0);
+  Module1::blobval(1, 7) = 5;
+  Module1::blobval(2, 7) = 128;
+  b.clodanim(1) = 300;
+  b.clodanim(2) = 10;
+  b.clodanim(3) = 60;
+  b.clodanim(4) = 360;
+  b.drawgameboard();
+  EXPECT_EQ(at(400, 430), kBackdrop);  // below newback, no coin
+  EXPECT_EQ(at(400, 200), kBack);
+  EXPECT_EQ(at(330, 30), kCloud1);
+  EXPECT_EQ(at(65, 362), kCloud2);  // cloud 2 above the coins
+  EXPECT_EQ(at(2, 386), kSolid.at("coin11"));
+  EXPECT_EQ(at(66, 420), kSolid.at("coin11"));  // the coin covers the cloud
+  EXPECT_EQ(Module1::cpics->Graphics().TextSize(), 14);
+  EXPECT_EQ(Module1::cpics->Mask()->Graphics().TextSize(), 14);
+
+  // A drag from (2, 7): its cell is left out, frame 3 spins centred on the pointer.
+  b.racing = true;
+  ASSERT_TRUE(b.Canvas1_MouseDown(96, 416));
+  b.Canvas1_MouseDrag(300, 250);
+  b.animcount = 3;
+  b.drawgameboard();
+  EXPECT_EQ(at(100, 440), kBackdrop);
+  EXPECT_EQ(at(300, 250), kSolid.at("coin31"));
+  EXPECT_EQ(at(269, 219), kSolid.at("coin31"));
+  EXPECT_EQ(at(266, 216), kBack);
+
+  // The pop: "3 X 16" in yellow, its baseline's left end at the release point.
+  b.draggon = false;
+  b.scoring = true;
+  b.dubscore = 3;
+  b.mackfact = 4;
+  b.addscore = 16;
+  b.scored(1) = 200;
+  b.scored(2) = 300;
+  b.buffer->Graphics().SetTextSize(20);
+  b.drawgameboard();
+  int yellow = 0, misplaced = 0;
+  const QImage& img = b.Canvas1.Backdrop()->Image();
+  for (int y = 260; y < 320; ++y)
+    for (int x = 180; x < 340; ++x)
+      if ((img.pixel(x, y) | 0xff000000u) == kPop) (x >= 200 && y <= 302 && y > 280 ? ++yellow : ++misplaced);
+  EXPECT_GT(yellow, 20);
+  EXPECT_EQ(misplaced, 0);
+  EXPECT_EQ(zw::scorewin().factortext.Text(), "X 3");
+  EXPECT_EQ(zw::scorewin().maxfactext.Text(), "X 4");
+}
+
+TEST_F(Window1Test, CoinNumbersTakeTheirTextSize) {
+  struct Case {
+    Integer value;
+    int size;
+  };
+  for (const Case c : {Case{9, 24}, Case{10, 18}, Case{99, 18}, Case{100, 14}, Case{128, 14}}) {
+    zwtest::clearboard(0);
+    Module1::blobval(1, 7) = c.value;
+    board().drawgameboard();
+    EXPECT_EQ(Module1::cpics->Graphics().TextSize(), c.size) << c.value;
+    EXPECT_EQ(Module1::cpics->Mask()->Graphics().TextSize(), c.size) << c.value;
+  }
+}
+
+TEST_F(Window1Test, FactorTextsBelowTwo) {
+  class zw::Window1& b = board();
+  for (Integer f : {1, 0, -2}) {
+    b.dubscore = f;
+    b.drawgameboard();
+    EXPECT_EQ(zw::scorewin().factortext.Text(), "X 1") << f;
+  }
+  EXPECT_EQ(zw::scorewin().maxfactext.Text(), "X 0");
+}
+
+TEST_F(Window1Test, TickMovesCloudsAndSpinButNoCell) {
+  scriptdeal(4, 2);
+  class zw::Window1& b = board();
+  b.setupvals();
+  b.Show();
+  pump();
+  b.Timer1.SetMode(fw::TimerMode::Off);
+  b.clodanim(1) = 635;  // 641 after its step: re-enters
+  b.clodanim(3) = 634;  // 640: stays
+  b.clodanim(5) = 6;
+  b.clodanim(6) = 6;
+  b.animcount = 5;
+  duh->Expect(-400, -300, -350).Expect(0, 200, 50).Expect(3, 10, 4);
+  const auto player = zwtest::columnof(0, 4);
+  const auto racer = zwtest::columnof(2, 4);
+  b.Timer1_Action();
+  EXPECT_EQ(b.clodanim(1), -350);
+  EXPECT_EQ(b.clodanim(2), 50);
+  EXPECT_EQ(b.clodanim(5), 4);
+  EXPECT_EQ(b.clodanim(3), 640);
+  EXPECT_EQ(b.animcount, 1);
+  b.clodanim(6) = 0;
+  for (int i = 0; i < 30; ++i) b.Timer1_Action();  // cloud 1 reaches -230, cloud 2 stands: no draw
+  EXPECT_EQ(zwtest::columnof(0, 4), player);
+  EXPECT_EQ(zwtest::columnof(2, 4), racer);
+  EXPECT_EQ(duh->Remaining(), 0u);
+}
+
+TEST_F(Window1Test, HiddenWindowTickChangesNothing) {
+  class zw::Window1& b = board();
+  b.animcount = 3;
+  b.clodanim(1) = 700;
+  const int paints = b.Canvas1.PaintCount();
+  b.Timer1_Action();
+  EXPECT_EQ(b.animcount, 3);
+  EXPECT_EQ(b.clodanim(1), 700);
+  pump();
+  EXPECT_EQ(b.Canvas1.PaintCount(), paints);
+}
+
+TEST_F(Window1Test, PopLivesByItsPoints) {
+  struct Case {
+    Integer points;
+    int endtick;
+  };
+  class zw::Window1& b = board();
+  b.Show();
+  b.Timer1.SetMode(fw::TimerMode::Off);
+  b.clodanim(5) = 0;
+  b.clodanim(6) = 0;
+  for (const Case c : {Case{31, 11}, Case{32, 16}, Case{85, 16}, Case{86, 21}}) {
+    b.scoring = true;
+    b.ancounttwo = 0;
+    b.addscore = c.points;
+    int tick = 0;
+    while (b.scoring && tick < 30) {
+      b.Timer1_Action();
+      ++tick;
+      if (tick == 1) {
+        EXPECT_EQ(b.buffer->Graphics().TextSize(), 17);
+      }
+    }
+    EXPECT_EQ(tick, c.endtick) << c.points;
+    EXPECT_EQ(b.buffer->Graphics().TextSize(), 16 + c.endtick) << c.points;
+  }
+}
+
+// Guards against a paint that schedules the next paint (a busy repaint loop).
+TEST_F(Window1Test, CanvasRepaintsOncePerTick) {
+  scriptdeal(3, 3);
+  class zw::Window1& b = board();
+  b.setupvals();
+  b.Show();
+  b.Timer1.SetMode(fw::TimerMode::Off);
+  pump();
+  const int idle = b.Canvas1.PaintCount();
+  pump();
+  EXPECT_EQ(b.Canvas1.PaintCount(), idle);
+  for (int i = 1; i <= 3; ++i) {
+    b.Timer1_Action();
+    pump();
+    EXPECT_EQ(b.Canvas1.PaintCount(), idle + i);
+  }
+}
+
+TEST_F(Window1Test, StatusPanelShowsDistancesNegativeToo) {
+  Module1::score = -10;
+  const Integer dist[] = {12, -3, 30, 7, 99};
+  for (Integer k = 1; k <= 5; ++k) Module1::compscore(k) = dist[k - 1];
+  board().updatestatwin();
+  class zw::Statwin& s = zw::Statwin();
+  EXPECT_FALSE(s.Visible());
+  EXPECT_EQ(s.racetext.Text(), "Trouser Dash 30");
+  EXPECT_EQ(s.youlen.Text(), "-10");
+  EXPECT_EQ(s.ProgressBar1.Value(), -10);
+  fw::StaticText* texts[] = {&s.melen1, &s.melen2, &s.melen3, &s.melen4, &s.melen5};
+  fw::ProgressBar* bars[] = {&s.ProgressBar2, &s.ProgressBar3, &s.ProgressBar4, &s.ProgressBar5,
+                             &s.ProgressBar6};
+  for (int k = 0; k < 5; ++k) {
+    EXPECT_EQ(texts[k]->Text(), std::to_string(dist[k]));
+    EXPECT_EQ(bars[k]->Value(), dist[k]);
+  }
+}
+
+TEST_F(Window1Test, CloseBoxDoesNothingWhileRacing) {
+  scriptdeal(2, 2);
+  class zw::Window1& b = board();
+  b.setupvals();
+  b.Show();
+  pump();
+  b.Handle()->close();
+  pump();
+  ASSERT_EQ(fw::Existing<class zw::Window1>(), &b);
+  EXPECT_TRUE(b.Visible());
+  EXPECT_FALSE(b.Closed());
+}
+
+}  // namespace
