@@ -2,6 +2,7 @@
 // its animation tick.
 #include "board/Window1.h"
 
+#include "board/coinart.h"
 #include "core/app.h"
 #include "core/media.h"
 #include "framework/base/runtime.h"
@@ -37,21 +38,6 @@ fw::WindowSettings storedsettings() {
   s.hasBackColor = false;
   s.menuBarVisible = true;
   return s;
-}
-
-// Where a coin's number goes on the scratch picture: text size, x on the mask, x on the
-// picture and the baseline, by the number of digits.
-struct coinlayout {
-  int size;
-  int maskx;
-  int picturex;
-  int baseline;
-};
-
-coinlayout layoutof(Integer v) {
-  if (v < 10) return {24, 21, 23, 33};
-  if (v < 100) return {18, 16, 18, 33};
-  return {14, 13, 15, 32};
 }
 
 // The spin frame 1..5 of the dragged coin; nil for any other count.
@@ -181,16 +167,7 @@ void Window1::drawgameboard() {
     for (Integer r = 1; r <= kRows; ++r) {
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
-      fw::Picture& pic = fw::Deref(scratch);
-      fw::Graphics& mask = pic.Mask()->Graphics();
-      pic.Graphics().DrawPicture(coin11(), 0, 0);
-      mask.DrawPicture(coin11mask(), 0, 0);
-      const coinlayout at = layoutof(v);
-      mask.SetTextSize(at.size);
-      pic.Graphics().SetTextSize(at.size);
-      const std::string number = fw::Str(v);
-      mask.DrawString(number, at.maskx, at.baseline);
-      pic.Graphics().DrawString(number, at.picturex, at.baseline);
+      composecoin(v);
       g.DrawPicture(scratch, kCell * (c - 1), kCell * (r - 1));
     }
   }

@@ -344,17 +344,18 @@ void diffpayout(fw::Random& duh, Integer r) {
   DrawAndPay(duh, race, Contestants(race));
 }
 
-void endraces(fw::Random& duh) {
-  // The player's race leaves the list first; with no race picked (currace outside the week)
-  // nothing is removed, so the placeholder at index 0 always stays.
+void removeplayersrace() {
+  // With no race picked (currace outside the week) nothing is removed, so the placeholder at
+  // index 0 always stays.
   if (Module1::currace >= 1 && Module1::currace <= Module1::numraces &&
       Module1::currace <= Module1::someraces.Ubound()) {
     Module1::someraces.Remove(Module1::currace);
     Module1::numraces = fw::Sub(Module1::numraces, 1);
   }
-  Module1::comcounter = 0;
-  Module1::placeinrace.Shuffle();
-  for (Integer r = 1; r <= Module1::numraces; ++r) randomwinners(duh, r);
+}
+
+void nextweek(fw::Random& duh) {
+  // The week's races go from the last down to the first; the placeholder at index 0 stays.
   for (Integer r = Module1::someraces.Ubound(); r >= 1; --r) Module1::someraces.Remove(r);
   Module1::numraces = 0;
   dealweek(duh);
@@ -362,6 +363,15 @@ void endraces(fw::Random& duh) {
     if (fw::Deref(Module1::compteam(i)).cash > 299) buysomebetterpants(duh, i);
   }
   Module1::week = fw::Add(Module1::week, 1);
+}
+
+void endraces(fw::Random& duh) {
+  // The player's race leaves the list first.
+  removeplayersrace();
+  Module1::comcounter = 0;
+  Module1::placeinrace.Shuffle();
+  for (Integer r = 1; r <= Module1::numraces; ++r) randomwinners(duh, r);
+  nextweek(duh);
 }
 
 }  // namespace zw

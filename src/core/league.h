@@ -40,6 +40,11 @@ void buysomebetterpants(fw::Random& duh, Integer i);
 void randomwinners(fw::Random& duh, Integer r);
 // Pays a random first three of race r, without entry costs.
 void diffpayout(fw::Random& duh, Integer r);
+// Removes the player's race Module1.currace from the week, when it is one of the week's races.
+void removeplayersrace();
+// Ends the week: empties the race list, deals the next week, lets every team with more than
+// 299 in cash buy pants and counts the week on.
+void nextweek(fw::Random& duh);
 // A week's rollover in which the week's other races are settled at random.
 void endraces(fw::Random& duh);
 

@@ -94,6 +94,29 @@ std::shared_ptr<fw::Picture> zwickslogo2() { return CachedPicture(203); }
 std::shared_ptr<fw::Picture> zwickslogo3() { return CachedPicture(204); }
 std::shared_ptr<fw::Picture> zwickslogo4() { return CachedPicture(206); }
 
+std::shared_ptr<fw::Picture> pantpicture(Integer t) {
+  switch (t) {
+    case 1:
+      return trousr1();
+    case 2:
+      return trousr2();
+    case 3:
+      return trousr3();
+    case 4:
+      return trousr5();
+    case 5:
+      return trousr6();
+    case 6:
+      return trousr7();
+    case 7:
+      return trousr8();
+    case 8:
+      return trousr9();
+    default:
+      return nullptr;
+  }
+}
+
 std::shared_ptr<fw::Sound> scuff() { return CachedSound(168); }
 std::shared_ptr<fw::Sound> bleep() { return CachedSound(169); }
 std::shared_ptr<fw::Sound> Song1() { return CachedSound(170); }

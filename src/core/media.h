@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/module1.h"
 #include "framework/ui/picture.h"
 #include "framework/ui/sound.h"
 
@@ -48,6 +49,8 @@ std::shared_ptr<fw::Picture> zwickslogo1();
 std::shared_ptr<fw::Picture> zwickslogo2();
 std::shared_ptr<fw::Picture> zwickslogo3();
 std::shared_ptr<fw::Picture> zwickslogo4();
+// The picture of pant type t (1..8; the types skip trousr4), nil for any other type.
+std::shared_ptr<fw::Picture> pantpicture(Integer t);
 
 // Sounds. Each returns the sound kept from its first successful load. A missing sound gives a
 // silent stand-in (logged once) that is not kept, so the resource is asked for again.

@@ -50,30 +50,6 @@ void List(fw::ListBox& l, int columns, const std::string& widths, bool heading, 
   l.SetGridLinesVertical(vertical);
 }
 
-// The picture of pant type t, nil outside 1..8.
-std::shared_ptr<fw::Picture> pantpicture(Integer t) {
-  switch (t) {
-    case 1:
-      return trousr1();
-    case 2:
-      return trousr2();
-    case 3:
-      return trousr3();
-    case 4:
-      return trousr5();
-    case 5:
-      return trousr6();
-    case 6:
-      return trousr7();
-    case 7:
-      return trousr8();
-    case 8:
-      return trousr9();
-    default:
-      return nullptr;
-  }
-}
-
 // Text colour of a row: a dark grey on the selected row, else black.
 bool TextPaint(const fw::ListBox& list, fw::Graphics& g, int row) {
   g.SetForeColor(row == list.ListIndex() ? fw::RGB(25, 25, 25) : fw::RGB(0, 0, 0));

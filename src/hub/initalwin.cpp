@@ -1,11 +1,8 @@
 // The start window: its layout, New Game, Load Game and Quit.
 #include "hub/initalwin.h"
 
-#include <memory>
-
 #include "core/app.h"
 #include "core/module1.h"
-#include "framework/base/runtime.h"
 #include "hub/setupplayerwin.h"
 
 namespace zw {
@@ -13,7 +10,6 @@ namespace zw {
 namespace {
 
 constexpr float kDialogOpacity = 0.8f;
-constexpr Integer kPlacesPerWeek = 20;  // dealing goes on until more places than this are out
 
 fw::WindowSettings Settings() {
   fw::WindowSettings s;
@@ -56,20 +52,8 @@ void initalwin::PushButton1_Action() {
   Module1::filesaved = false;
   // A new game belongs to no document yet: its first Save asks for a file.
   Module1::zwfilename = nullptr;
-  Module1::numraces = 0;
-  Module1::comcounter = 0;
-  Module1::week = 1;
-  Module1::season = 1;
-  Module1::finalseason.Redim(0);
-  Module1::finalseason.Append(std::make_shared<seizing>());
-  seizing& first = fw::Deref(Module1::finalseason(Module1::season));
-  first.monkeywon = 0;
-  first.rank = 0;
-  Module1::placeinrace.Shuffle();
-  Module1::someraces.Redim(0);
-  do {
-    App().newrace();
-  } while (Module1::comcounter <= kPlacesPerWeek);
+  // Week 1 of season 1, with one season record and the week dealt.
+  App().newgamestuff();
 
   if (Module1::transparansee) App().transpa(setupplayerwin(), kDialogOpacity);
   Close();

@@ -13,29 +13,16 @@ namespace zw {
 namespace {
 
 constexpr Integer kTeams = 25;
-constexpr Integer kShoppingCash = 299;  // teams with more than this may buy pants
 constexpr std::array<Integer, 3> kSeasonPrizes{1000, 500, 100};
 
 }  // namespace
 
 void endsimples(fw::Random& duh) {
-  // The player's race leaves first. A race index outside the week (no race run) removes
-  // nothing, so the placeholder at index 0 always stays.
-  if (Module1::currace >= 1 && Module1::currace <= Module1::numraces &&
-      Module1::currace <= Module1::someraces.Ubound()) {
-    Module1::someraces.Remove(Module1::currace);
-    Module1::numraces = fw::Sub(Module1::numraces, 1);
-  }
+  // The player's race leaves first.
+  removeplayersrace();
   Module1::comcounter = 0;
   Module1::placeinrace.Shuffle();
-  // The rest of the week, from the last race down to the first.
-  for (Integer r = Module1::someraces.Ubound(); r >= 1; --r) Module1::someraces.Remove(r);
-  Module1::numraces = 0;
-  dealweek(duh);
-  for (Integer i = 1; i <= kTeams; ++i) {
-    if (fw::Deref(Module1::compteam(i)).cash > kShoppingCash) buysomebetterpants(duh, i);
-  }
-  Module1::week = fw::Add(Module1::week, 1);
+  nextweek(duh);
 }
 
 Integer determineranking() {

@@ -1,6 +1,7 @@
 // The computer-board viewer: one computer racer's coin board, reduced, picked by a scroll bar.
 #include "panels/Compwin.h"
 
+#include "board/coinart.h"
 #include "core/media.h"
 #include "framework/base/runtime.h"
 #include "framework/base/text.h"
@@ -19,20 +20,6 @@ fw::WindowSettings storedsettings() {
   s.closeBox = true;
   s.menuBarVisible = true;
   return s;
-}
-
-// Where a coin's number goes on the 64 by 64 scratch picture, by its number of digits.
-struct coinlayout {
-  int size;
-  int maskx;
-  int picturex;
-  int baseline;
-};
-
-coinlayout layoutof(Integer v) {
-  if (v < 10) return {24, 21, 23, 33};
-  if (v < 100) return {18, 16, 18, 33};
-  return {14, 13, 15, 32};
 }
 
 }  // namespace
@@ -73,15 +60,7 @@ void Compwin::drawcompboard(Integer N) {
     for (Integer r = 1; r <= 7; ++r) {
       const Integer v = Module1::compval(c, r, N);
       if (v <= 0) continue;
-      fw::Picture& scratch = fw::Deref(Module1::cpics);
-      fw::Graphics& mask = fw::Deref(scratch.Mask()).Graphics();
-      scratch.Graphics().DrawPicture(coin11(), 0, 0);
-      mask.DrawPicture(coin11mask(), 0, 0);
-      const coinlayout at = layoutof(v);
-      mask.SetTextSize(at.size);
-      scratch.Graphics().SetTextSize(at.size);
-      mask.DrawString(fw::Str(v), at.maskx, at.baseline);
-      scratch.Graphics().DrawString(fw::Str(v), at.picturex, at.baseline);
+      composecoin(v);
       g.DrawPicture(Module1::cpics, 64 * (c - 1), 64 * (r - 1));
     }
   }

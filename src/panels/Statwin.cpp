@@ -7,6 +7,7 @@
 #include "framework/base/runtime.h"
 #include "os/carbon.h"
 #include "os/registry.h"
+#include "panels/panelstyle.h"
 #include "panels/panticons.h"
 #include "panels/scorewin.h"
 
@@ -26,32 +27,22 @@ fw::WindowSettings storedsettings() {
   return s;
 }
 
-void text(fw::StaticText& t, int left, int top, int width, int height, int size, bool bold, bool italic,
-          fw::TextAlign align) {
-  t.SetBounds(left, top, width, height);
-  t.SetTextSize(size);
-  t.SetBold(bold);
-  t.SetItalic(italic);
-  t.SetAlign(align);
-  t.SetTextColor(fw::RGB(0, 0, 0));
-}
-
 // Row r (1..6) has its text line at 38 + 32 (r - 1).
 int rowtop(int r) { return 38 + 32 * (r - 1); }
 
 }  // namespace
 
 Statwin::Statwin() : fw::Window(storedsettings()) {
-  text(racetext, 0, 0, 727, 28, 16, true, true, fw::TextAlign::Center);
-  text(younametext, 64, rowtop(1), 151, 20, 0, false, false, fw::TextAlign::Right);
-  text(comptext1, 64, rowtop(2), 151, 20, 0, false, false, fw::TextAlign::Right);
-  text(youlen, 227, rowtop(1), 68, 20, 0, true, false, fw::TextAlign::Left);
+  paneltext(racetext, 0, 0, 727, 28, 16, true, true, fw::TextAlign::Center);
+  paneltext(younametext, 64, rowtop(1), 151, 20, 0, false, false, fw::TextAlign::Right);
+  paneltext(comptext1, 64, rowtop(2), 151, 20, 0, false, false, fw::TextAlign::Right);
+  paneltext(youlen, 227, rowtop(1), 68, 20, 0, true, false, fw::TextAlign::Left);
   fw::StaticText* melens[] = {&melen1, &melen2, &melen3, &melen4, &melen5};
   for (int k = 0; k < 5; ++k)
-    text(*melens[k], 227, rowtop(k + 2), 68, 20, 0, true, false, fw::TextAlign::Left);
+    paneltext(*melens[k], 227, rowtop(k + 2), 68, 20, 0, true, false, fw::TextAlign::Left);
   fw::StaticText* comps[] = {&comptext2, &comptext3, &comptext4, &comptext5};
   for (int k = 0; k < 4; ++k)
-    text(*comps[k], 64, rowtop(k + 3), 151, 20, 12, false, false, fw::TextAlign::Right);
+    paneltext(*comps[k], 64, rowtop(k + 3), 151, 20, 12, false, false, fw::TextAlign::Right);
   fw::ProgressBar* bars[] = {&ProgressBar1, &ProgressBar2, &ProgressBar3,
                              &ProgressBar4, &ProgressBar5, &ProgressBar6};
   for (int k = 0; k < 6; ++k) {
@@ -64,7 +55,7 @@ Statwin::Statwin() : fw::Window(storedsettings()) {
   fw::StaticText* infos[] = {&infotext2, &infotext3, &infotext4, &infotext5, &infotext6};
   const int heights[] = {17, 20, 19, 21, 19};
   for (int k = 0; k < 5; ++k)
-    text(*infos[k], 227, 85 + 32 * k, 480, heights[k], 10, false, true, fw::TextAlign::Left);
+    paneltext(*infos[k], 227, 85 + 32 * k, 480, heights[k], 10, false, true, fw::TextAlign::Left);
 }
 
 void Statwin::OnOpen() {

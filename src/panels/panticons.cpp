@@ -8,27 +8,6 @@
 namespace zw {
 namespace {
 
-std::shared_ptr<fw::Picture> pantpicture(Integer t) {
-  switch (t) {
-    case 1:
-      return trousr1();
-    case 2:
-      return trousr2();
-    case 3:
-      return trousr3();
-    case 4:
-      return trousr5();
-    case 5:
-      return trousr6();
-    case 6:
-      return trousr7();
-    case 7:
-      return trousr8();
-    default:
-      return trousr9();
-  }
-}
-
 std::shared_ptr<fw::Picture> pantmask(Integer t) {
   switch (t) {
     case 1:

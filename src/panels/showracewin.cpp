@@ -5,6 +5,7 @@
 #include "core/module1.h"
 #include "framework/base/runtime.h"
 #include "framework/base/text.h"
+#include "panels/panelstyle.h"
 #include "panels/panticons.h"
 #include "panels/watched.h"
 
@@ -25,27 +26,17 @@ fw::WindowSettings storedsettings() {
   return s;
 }
 
-void text(fw::StaticText& t, int left, int top, int width, int height, int size, bool bold, bool italic,
-          fw::TextAlign align) {
-  t.SetBounds(left, top, width, height);
-  t.SetTextSize(size);
-  t.SetBold(bold);
-  t.SetItalic(italic);
-  t.SetAlign(align);
-  t.SetTextColor(fw::RGB(0, 0, 0));
-}
-
 // Row r (1..5) has its text line at 52 + 32 (r - 1).
 int rowtop(int r) { return 52 + 32 * (r - 1); }
 
 }  // namespace
 
 showracewin::showracewin() : fw::Window(storedsettings()), racecontext(5) {
-  text(racetext, 0, 0, 727, 28, 16, true, true, fw::TextAlign::Center);
+  paneltext(racetext, 0, 0, 727, 28, 16, true, true, fw::TextAlign::Center);
   racetext.SetText("Trezzilton 500");
   for (Integer r = 1; r <= 5; ++r) {
-    text(nametext(r), 64, rowtop(r), 151, 20, r == 1 ? 0 : 12, false, false, fw::TextAlign::Right);
-    text(lentext(r), 227, rowtop(r), 68, 20, 0, true, false, fw::TextAlign::Left);
+    paneltext(nametext(r), 64, rowtop(r), 151, 20, r == 1 ? 0 : 12, false, false, fw::TextAlign::Right);
+    paneltext(lentext(r), 227, rowtop(r), 68, 20, 0, true, false, fw::TextAlign::Left);
     lentext(r).SetText("20000");
     bar(r).SetBounds(307, rowtop(r), 400, 10);
     bar(r).SetMaximum(100);
@@ -53,7 +44,7 @@ showracewin::showracewin() : fw::Window(storedsettings()), racecontext(5) {
   }
   const int heights[] = {17, 20, 19, 21, 19};
   for (Integer r = 1; r <= 5; ++r)
-    text(panttext(r), 227, rowtop(r) + 15, 480, heights[r - 1], 10, false, true, fw::TextAlign::Left);
+    paneltext(panttext(r), 227, rowtop(r) + 15, 480, heights[r - 1], 10, false, true, fw::TextAlign::Left);
   for (Integer r = 1; r <= 5; ++r) icon(r).SetBounds(20, rowtop(r) - 12, 32, 32);
   Timer1.SetPeriod(10);
   Timer1.SetMode(fw::TimerMode::Multiple);
