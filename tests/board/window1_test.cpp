@@ -20,6 +20,7 @@
 #include "panels/Compwin.h"
 #include "panels/Statwin.h"
 #include "panels/scorewin.h"
+#include "support/event_pump.h"
 #include "support/scripted_random.h"
 
 namespace {
@@ -66,19 +67,9 @@ void pump() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
 }
 
-void mouse(QWidget* w, QEvent::Type type, int x, int y) {
-  const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-  const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-  QMouseEvent e(type, QPointF(x, y), w->mapToGlobal(QPointF(x, y)), button, held, Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
 // A drag on the board canvas from one point to another, with one drag event on the way.
 void drag(class zw::Window1& board, int x0, int y0, int x1, int y1) {
-  QWidget* canvas = board.Canvas1.Widget();
-  mouse(canvas, QEvent::MouseButtonPress, x0, y0);
-  mouse(canvas, QEvent::MouseMove, x1, y1);
-  mouse(canvas, QEvent::MouseButtonRelease, x1, y1);
+  zwtest::Drag(board.Canvas1.Widget(), x0, y0, x1, y1);
 }
 
 class Window1Test : public ::testing::Test {

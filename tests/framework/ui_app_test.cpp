@@ -10,22 +10,13 @@
 #include "framework/ui/application.h"
 #include "framework/ui/system.h"
 #include "framework/ui/window.h"
+#include "support/event_pump.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
 
-template <class F>
-bool PumpUntil(F done, int turns = 500) {
-  for (int i = 0; i < turns && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return done();
-}
-
-void Pump() {
-  PumpUntil([] { return false; }, 20);
-}
+using zwtest::Pump;
+using zwtest::PumpUntil;
 
 // Records the launch events it hears.
 class TestApp : public fw::Application {

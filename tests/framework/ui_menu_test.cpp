@@ -13,6 +13,7 @@
 #include "framework/ui/application.h"
 #include "framework/ui/menu.h"
 #include "framework/ui/window.h"
+#include "support/event_pump.h"
 
 // Qt's own entry for a key press that may be a shortcut (what its test library calls).
 Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int k, Qt::KeyboardModifiers mods,
@@ -20,18 +21,8 @@ Q_GUI_EXPORT bool qt_sendShortcutOverrideEvent(QObject* o, ulong timestamp, int 
 
 namespace {
 
-template <class F>
-bool PumpUntil(F done, int turns = 500) {
-  for (int i = 0; i < turns && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return done();
-}
-
-void Pump() {
-  PumpUntil([] { return false; }, 20);
-}
+using zwtest::Pump;
+using zwtest::PumpUntil;
 
 // Presses a key combination in a widget as the keyboard would: shortcuts first.
 void PressKeys(QWidget* target, int key, Qt::KeyboardModifiers mods) {

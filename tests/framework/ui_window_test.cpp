@@ -9,23 +9,13 @@
 #include <stdexcept>
 
 #include "framework/ui/window.h"
+#include "support/event_pump.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
 
-// Runs the event loop until `done` holds or the bound of turns runs out (no clock involved).
-template <class F>
-bool PumpUntil(F done, int turns = 500) {
-  for (int i = 0; i < turns && !done(); ++i) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  }
-  return done();
-}
-
-void Pump() {
-  PumpUntil([] { return false; }, 20);
-}
+using zwtest::Pump;
+using zwtest::PumpUntil;
 
 fw::WindowSettings DocSettings(bool visible = false) {
   fw::WindowSettings s;
