@@ -9,20 +9,14 @@
 #include <stdexcept>
 
 #include "framework/base/files.h"
+#include "support/file_bytes.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using zwtest::Bytes;
 
-Bytes ReadAll(const fw::FolderItem& f) {
-  std::ifstream in(f.Path(), std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fw::FolderItem& f, const Bytes& bytes) {
-  std::ofstream out(f.Path(), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using zwtest::ReadAll;
+using zwtest::WriteAll;
 
 class FilesTest : public ::testing::Test {
  protected:

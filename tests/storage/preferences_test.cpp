@@ -9,12 +9,13 @@
 #include "core/module1.h"
 #include "storage/filetypes1.h"
 #include "storage/preferences.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 using namespace zw;
 using storage::Preferences;
-using Bytes = std::vector<std::uint8_t>;
+using zwtest::Bytes;
 
 const Bytes kTag{0x08, 0x56, 0x65, 0x72, 0x73, 0x20, 0x31, 0x2E, 0x30};
 
@@ -24,15 +25,8 @@ Bytes Join(const Bytes& a, const Bytes& b) {
   return r;
 }
 
-Bytes ReadAll(const fw::FolderItem& f) {
-  std::ifstream in(f.Path(), std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const fw::FolderItem& f, const Bytes& bytes) {
-  std::ofstream out(f.Path(), std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using zwtest::ReadAll;
+using zwtest::WriteAll;
 
 // Points the preferences folder at a fresh temporary folder for one test.
 class PreferencesTest : public ::testing::Test {

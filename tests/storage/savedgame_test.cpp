@@ -11,12 +11,13 @@
 #include "core/module1.h"
 #include "storage/filetypes1.h"
 #include "storage/savedgame.h"
+#include "support/file_bytes.h"
 
 namespace {
 
 using namespace zw;
 using storage::GameDocument;
-using Bytes = std::vector<std::uint8_t>;
+using zwtest::Bytes;
 
 // An encoder of our own, written from the layout and free of the product's checks, so that
 // damaged documents can be made as well as good ones.
@@ -364,8 +365,7 @@ TEST_F(SavedGameTest, ARefusedSaveLeavesTheOldFileByteForByte) {
     storage::writegame(out);
     out.Close();
   }
-  std::ifstream before(file.Path(), std::ios::binary);
-  const Bytes old((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>());
+  const Bytes old = zwtest::ReadAll(file);
   Module1::teamname = std::string(300, 't');
   EXPECT_THROW(
       {
@@ -374,8 +374,7 @@ TEST_F(SavedGameTest, ARefusedSaveLeavesTheOldFileByteForByte) {
         out.Close();
       },
       fw::IOException);
-  std::ifstream after(file.Path(), std::ios::binary);
-  EXPECT_EQ(Bytes((std::istreambuf_iterator<char>(after)), std::istreambuf_iterator<char>()), old);
+  EXPECT_EQ(zwtest::ReadAll(file), old);
 }
 
 // A good document, spoiled by `spoil`, to be read into the mid-season game.

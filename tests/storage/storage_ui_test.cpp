@@ -17,13 +17,14 @@
 #include "storage/preferences.h"
 #include "storage/prefwin.h"
 #include "storage/savedgame.h"
+#include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
 
 using namespace zw;
 using fw::DialogButtonRole;
-using Bytes = std::vector<char>;
+using zwtest::Bytes;
 
 // The App with its launch steps counted; the plain launch is only counted, as it would play the
 // intro in a modal loop.
@@ -38,15 +39,8 @@ class RecordingApp : public App {
   int openstuffs = 0;
 };
 
-Bytes ReadBytes(const fw::FolderItem& file) {
-  std::ifstream in(file.Path(), std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteBytes(const fw::FolderItem& file, const Bytes& bytes) {
-  std::ofstream out(file.Path(), std::ios::binary | std::ios::trunc);
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using zwtest::ReadAll;
+using zwtest::WriteAll;
 
 // A game in week 4 of season 1: named teams, two races, one result.
 void MakeGame(const std::string& player) {
@@ -192,7 +186,7 @@ TEST_F(StorageUiTest, CancelledDialogsChangeNothingButForgetTheDocument) {
 // Guards: a failed save must leave the old file, report the error and keep the game unsaved.
 TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) {
   const fw::FolderItem file = SavedGame("Al", "a.pant");
-  const Bytes old = ReadBytes(file);
+  const Bytes old = ReadAll(file);
   ASSERT_FALSE(old.empty());
 
   struct Case {
@@ -200,7 +194,7 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
     std::function<fw::FolderItem()> target;  // the file the save goes to
   };
   const fw::FolderItem blocker = File("plain-file");
-  WriteBytes(blocker, Bytes{'x'});
+  WriteAll(blocker, Bytes{'x'});
   const std::vector<Case> cases = {
       // The writer refuses a name the document cannot hold; the old file stays.
       {"name too long",
@@ -225,7 +219,7 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
     EXPECT_EQ(dialogs.Messages()[0].icon, fw::DialogIcon::Stop);
     EXPECT_EQ(dialogs.Messages()[0].message, "The game could not be saved to \"" + target.Name() + "\".");
     EXPECT_NE(dialogs.Messages()[0].explanation.find("as it was before"), std::string::npos);
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(ReadAll(file), old);
   }
   EXPECT_FALSE(blocker.Child("b.pant").Exists());
 
@@ -243,7 +237,7 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(Module1::filesaved);
     EXPECT_EQ(dialogs.Messages().size(), 1u);
-    EXPECT_EQ(ReadBytes(file), old);
+    EXPECT_EQ(ReadAll(file), old);
   }
 }
 
@@ -271,7 +265,7 @@ TEST_F(StorageUiTest, QuitAsksOnlyWhileUnsavedAndStaysUnlessTheGameIsSafe) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     File("fresh.pant").Delete();
-    WriteBytes(file, Bytes{'o', 'l', 'd'});
+    WriteAll(file, Bytes{'o', 'l', 'd'});
     Module1::filesaved = c.saved;
     Module1::zwfilename = c.hasDocument ? std::make_shared<fw::FolderItem>(file) : nullptr;
     zwtest::ScriptedDialogs dialogs;
@@ -291,7 +285,7 @@ TEST_F(StorageUiTest, QuitAsksOnlyWhileUnsavedAndStaysUnlessTheGameIsSafe) {
     } else {
       EXPECT_TRUE(dialogs.Messages().empty());
     }
-    const bool wrote = c.hasDocument ? ReadBytes(file) != Bytes{'o', 'l', 'd'} : File("fresh.pant").Exists();
+    const bool wrote = c.hasDocument ? ReadAll(file) != Bytes{'o', 'l', 'd'} : File("fresh.pant").Exists();
     EXPECT_EQ(wrote, c.written);
     EXPECT_EQ(Module1::filesaved, c.saved || c.written);
   }
@@ -312,11 +306,11 @@ TEST_F(StorageUiTest, QuitStaysWhenTheSaveFails) {
 // Guards: a bad file must change nothing: not the game, the document, the windows or the file.
 TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
   const fw::FolderItem good = SavedGame("Al", "good.pant");
-  const Bytes goodBytes = ReadBytes(good);
+  const Bytes goodBytes = ReadAll(good);
   const fw::FolderItem damaged = File("damaged.pant");
-  WriteBytes(damaged, Bytes(goodBytes.begin(), goodBytes.end() - 3));
+  WriteAll(damaged, Bytes(goodBytes.begin(), goodBytes.end() - 3));
   const fw::FolderItem foreign = File("notes.pant");
-  WriteBytes(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
+  WriteAll(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
 
   struct Case {
     fw::FolderItem file;
@@ -337,7 +331,7 @@ TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
     infowin().Show();
     lilwin().Show();
     const storage::GameDocument before = storage::capturegame();
-    const Bytes onDisk = ReadBytes(c.file);
+    const Bytes onDisk = ReadAll(c.file);
     zwtest::ScriptedDialogs dialogs;
     dialogs.AnswerOpen(c.file.NativePath());
     dialogs.AnswerMessage(DialogButtonRole::Action);
@@ -347,7 +341,7 @@ TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
     EXPECT_FALSE(Module1::filesaved);
     EXPECT_NE(fw::Existing<class lilwin>(), nullptr);
     EXPECT_TRUE(infowin().Visible());
-    EXPECT_EQ(ReadBytes(c.file), onDisk);
+    EXPECT_EQ(ReadAll(c.file), onDisk);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].message, "\"" + c.file.Name() + "\" could not be opened.");
     EXPECT_EQ(dialogs.Messages()[0].explanation, c.because + "\nNothing has been changed.");
@@ -358,7 +352,7 @@ TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
 TEST_F(StorageUiTest, LoadGameFromTheStartWindowClosesItOnlyForAGoodFile) {
   const fw::FolderItem file = SavedGame("Al", "a.pant");
   const fw::FolderItem foreign = File("notes.pant");
-  WriteBytes(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
+  WriteAll(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
   zwtest::ScriptedDialogs dialogs;
   initalwin().Show();
   dialogs.AnswerOpen(foreign.NativePath());
@@ -394,7 +388,7 @@ TEST_F(StorageUiTest, ALoadClosesTheRaceSheetAndTheShopWithoutMakingThem) {
 // Guards: a bad document at launch must not leave an empty league on screen.
 TEST_F(StorageUiTest, ALaunchByABadDocumentRunsThePlainLaunch) {
   const fw::FolderItem foreign = File("notes.pant");
-  WriteBytes(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
+  WriteAll(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
   zwtest::ScriptedDialogs dialogs;
   dialogs.AnswerMessage(DialogButtonRole::Action);
   app->OpenDocument(foreign);
@@ -435,7 +429,7 @@ TEST_F(StorageUiTest, ABadDocumentWhileRunningRunsNoSetUp) {
   MakeGame("Al");
   const storage::GameDocument before = storage::capturegame();
   const fw::FolderItem foreign = File("notes.pant");
-  WriteBytes(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
+  WriteAll(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
   zwtest::ScriptedDialogs dialogs;
   dialogs.AnswerMessage(DialogButtonRole::Action);
   app->OpenDocument(foreign);
