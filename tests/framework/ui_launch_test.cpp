@@ -1,16 +1,33 @@
 // Tests of the per-user channel that forwards a second launch's document to the running program.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
-#include <QLocalSocket>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <utility>
 
 #include "framework/ui/application.h"
 #include "framework/ui/launch.h"
+#include "framework/ui/modality.h"
 
 namespace {
+
+using testing::HasSubstr;
+
+// A user id that is not ours; the tests that hand folders or sockets to it run as root.
+constexpr uid_t kOtherUser = 4242;
 
 template <class F>
 bool PumpUntil(F done, int turns = 2000) {
@@ -18,14 +35,147 @@ bool PumpUntil(F done, int turns = 2000) {
   return done();
 }
 
+// Like PumpUntil, but sleeping until the next event (a ticking timer bounds each wait), for
+// work that the channel resumes from a timer.
+template <class F>
+bool WaitUntil(F done, int ticks = 100) {
+  QTimer tick;
+  tick.start(50);
+  for (int i = 0; i < ticks && !done(); ++i) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return done();
+}
+
 std::string UniqueName(const char* what) {
   return std::string("fwtest-") + what + "-" + std::to_string(getpid());
 }
 
+bool IsRoot() { return geteuid() == 0; }
+
+std::string UserName() {
+  const passwd* entry = getpwuid(geteuid());
+  return entry ? entry->pw_name : std::to_string(geteuid());
+}
+
+// Sets or removes an environment variable for one test, putting it back afterwards.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (old_)
+      setenv(name_.c_str(), old_->c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// A fresh folder removed with everything in it (QTemporaryDir cannot remove a name that is not
+// UTF-8).
+class TempFolder {
+ public:
+  TempFolder() {
+    std::string pattern = std::filesystem::temp_directory_path().native() + "/zw-launch-XXXXXX";
+    if (mkdtemp(pattern.data())) path_ = pattern;
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+  }
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// The temporary folder of one test, with XDG_RUNTIME_DIR unset: the runtime folder is then
+// "runtime-<user>" inside it.
+class ScopedTemp {
+ public:
+  ScopedTemp() : tmp_("TMPDIR", dir_.Path().c_str()), xdg_("XDG_RUNTIME_DIR", nullptr) {}
+  const std::string& Path() const { return dir_.Path(); }
+  std::string RuntimeFolder() const { return Path() + "/runtime-" + UserName(); }
+
+ private:
+  TempFolder dir_;
+  ScopedEnv tmp_;
+  ScopedEnv xdg_;
+};
+
+sockaddr_un AddressOf(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::memcpy(address.sun_path, path.data(), std::min(path.size(), sizeof(address.sun_path) - 1));
+  return address;
+}
+
+// A raw client connected to the socket at `path`, or -1.
+int ConnectTo(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = AddressOf(path);
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// A listener of someone else's at `path`: as root it listens as kOtherUser, so that the peer
+// credentials name that user.
+class ForeignListener {
+ public:
+  explicit ForeignListener(const std::string& path)
+      : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
+    const sockaddr_un address = AddressOf(path);
+    bound_ = bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    const bool root = IsRoot();
+    if (root && seteuid(kOtherUser) != 0) bound_ = false;
+    if (listen(fd_, 8) != 0) bound_ = false;
+    if (root && seteuid(0) != 0) std::abort();
+  }
+  ~ForeignListener() { close(fd_); }
+  bool Listening() const { return bound_; }
+  // Every byte sent to it so far, over every connection it was offered.
+  std::string Received() {
+    std::string got;
+    for (int c; (c = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK)) >= 0; close(c)) {
+      char chunk[256];
+      for (ssize_t n; (n = recv(c, chunk, sizeof(chunk), 0)) > 0;)
+        got.append(chunk, static_cast<std::size_t>(n));
+    }
+    return got;
+  }
+  // True when nobody connected at all.
+  bool Untouched() {
+    const int c = accept4(fd_, nullptr, nullptr, SOCK_NONBLOCK);
+    if (c >= 0) close(c);
+    return c < 0;
+  }
+
+ private:
+  int fd_;
+  bool bound_ = false;
+};
+
 class Receiver : public fw::Application {
  public:
-  void NewDocument() override { ++newDocuments; }
-  void OpenDocument(const fw::FolderItem& item) override { opened.push_back(item.NativePath()); }
+  void NewDocument() override {
+    ++newDocuments;
+    if (quitOnEvent) Quit(0);
+  }
+  void OpenDocument(const fw::FolderItem& item) override {
+    opened.push_back(item.NativePath());
+    if (quitOnEvent) Quit(0);
+  }
+  bool quitOnEvent = false;
   int newDocuments = 0;
   std::vector<std::string> opened;
 };
@@ -63,30 +213,291 @@ TEST(LaunchTest, NothingListeningMeansNoForward) {
   EXPECT_FALSE(fw::InstanceChannel::Forward(name, "/tmp/a.pant"));
 }
 
-TEST(LaunchTest, TheSocketIsTheUsersAlone) {
+TEST(LaunchTest, TheSocketIsTheUsersAloneInAPrivateFolderAndNamedWithTheUserId) {
+  ScopedTemp temp;
   fw::InstanceChannel channel;
   const std::string name = UniqueName("mode");
   ASSERT_TRUE(channel.Listen(name, [](const std::string&) {}));
+  const std::string path = fw::InstanceChannel::SocketPath(name);
+  EXPECT_EQ(path, temp.RuntimeFolder() + "/" + name + "-" + std::to_string(geteuid()) + ".sock");
   struct stat st {};
-  ASSERT_EQ(stat(fw::InstanceChannel::SocketPath(name).c_str(), &st), 0);
+  ASSERT_EQ(stat(path.c_str(), &st), 0);
   EXPECT_TRUE(S_ISSOCK(st.st_mode));
   EXPECT_EQ(st.st_mode & (S_IRWXG | S_IRWXO), 0u);
-  EXPECT_EQ(st.st_uid, getuid());
+  EXPECT_EQ(st.st_uid, geteuid());
+  ASSERT_EQ(lstat(temp.RuntimeFolder().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISDIR(st.st_mode));
+  EXPECT_EQ(st.st_mode & 07777, 0700u);
+  EXPECT_EQ(st.st_uid, geteuid());
+  // Stopping removes the socket.
+  channel.Stop();
+  EXPECT_NE(lstat(path.c_str(), &st), 0);
 }
 
-TEST(LaunchTest, EachLineIsOneRequestAndAnOverlongSenderIsCutOff) {
+// Guards: a name is a row of bytes ending at NUL; newlines and bytes that are not UTF-8 pass.
+TEST(LaunchTest, AnyPathPassesAsItsBytes) {
   fw::InstanceChannel channel;
-  const std::string name = UniqueName("lines");
+  const std::string name = UniqueName("bytes");
   std::vector<std::string> got;
   ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
-  QLocalSocket client;
-  client.connectToServer(QString::fromStdString(fw::InstanceChannel::SocketPath(name)));
-  ASSERT_TRUE(client.waitForConnected(1000));
-  client.write("/a.pant\n/b.pant\n");
-  client.write(QByteArray(70 * 1024, 'x'));  // no newline: never a request
-  client.flush();
-  EXPECT_TRUE(PumpUntil([&] { return client.state() == QLocalSocket::UnconnectedState; }));
+  const std::vector<std::string> paths = {"/tmp/two\nlines.pant", "/tmp/bad\xff\xfe.pant", "/tmp/\r\n\n.pant",
+                                          "/tmp/ Zoë's\tpants .pant",
+                                          "/tmp/" + std::string(3000, 'x') + ".pant"};
+  for (const std::string& p : paths) EXPECT_TRUE(fw::InstanceChannel::Forward(name, p)) << p;
+  EXPECT_TRUE(PumpUntil([&] { return got.size() == paths.size(); }));
+  EXPECT_EQ(got, paths);
+}
+
+TEST(LaunchTest, OneRequestPerConnectionAndAnOverlongSenderIsCutOff) {
+  fw::InstanceChannel channel;
+  const std::string name = UniqueName("frames");
+  std::vector<std::string> got;
+  ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
+  testing::internal::CaptureStderr();
+  const int burst = ConnectTo(fw::InstanceChannel::SocketPath(name));
+  ASSERT_GE(burst, 0);
+  std::string twenty;
+  for (int i = 0; i < 20; ++i) twenty += "/r" + std::to_string(i) + ".pant" + '\0';
+  ASSERT_EQ(send(burst, twenty.data(), twenty.size(), MSG_NOSIGNAL), static_cast<ssize_t>(twenty.size()));
+  const int overlong = ConnectTo(fw::InstanceChannel::SocketPath(name));
+  ASSERT_GE(overlong, 0);
+  const std::string endless(70 * 1024, 'x');  // no NUL: never a request
+  send(overlong, endless.data(), endless.size(), MSG_NOSIGNAL);
+  // The channel closes both connections.
+  const auto closedByPeer = [](int fd) {
+    char c;
+    const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
+    return n == 0 || (n < 0 && errno != EAGAIN);
+  };
+  EXPECT_TRUE(PumpUntil([&] { return closedByPeer(burst) && closedByPeer(overlong); }));
+  close(burst);
+  close(overlong);
+  PumpUntil([] { return false; }, 50);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(got, (std::vector<std::string>{"/r0.pant"}));
+  EXPECT_THAT(log, HasSubstr("Further open requests on one connection were dropped."));
+  EXPECT_THAT(log, HasSubstr("An open request longer than 65536 bytes was dropped."));
+  EXPECT_TRUE(channel.Listening());
+}
+
+TEST(LaunchTest, ConnectionsBeyondAFewWaitTheirTurn) {
+  fw::InstanceChannel channel;
+  const std::string name = UniqueName("idle");
+  std::vector<std::string> got;
+  ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
+  std::vector<int> idle;
+  for (int i = 0; i < 8; ++i) idle.push_back(ConnectTo(fw::InstanceChannel::SocketPath(name)));
+  const int waiting = ConnectTo(fw::InstanceChannel::SocketPath(name));
+  ASSERT_GE(waiting, 0);
+  ASSERT_EQ(send(waiting, "/a.pant", 8, MSG_NOSIGNAL), 8);
+  PumpUntil([] { return false; }, 50);
+  EXPECT_TRUE(got.empty());  // eight connections that send nothing hold the channel
+  close(std::exchange(idle[0], -1));
+  EXPECT_TRUE(PumpUntil([&] { return got.size() == 1; }));
+  for (int fd : idle)
+    if (fd >= 0) close(fd);
+  close(waiting);
+  EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/b.pant"));
+  EXPECT_TRUE(PumpUntil([&] { return got.size() == 2; }));
   EXPECT_EQ(got, (std::vector<std::string>{"/a.pant", "/b.pant"}));
+}
+
+TEST(LaunchTest, RequestsWaitingDuringAModalLoopAreFew) {
+  Receiver running;
+  running.SetInstanceName(UniqueName("bound"));
+  ASSERT_TRUE(running.Launch({}));
+  ASSERT_TRUE(PumpUntil([&] { return running.newDocuments == 1; }));
+  testing::internal::CaptureStderr();
+  fw::detail::EnterModalLoop(nullptr);  // as a dialog would
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(fw::InstanceChannel::Forward(running.InstanceName(), "/r" + std::to_string(i) + ".pant"));
+  PumpUntil([] { return false; }, 200);
+  EXPECT_TRUE(running.opened.empty());
+  fw::detail::LeaveModalLoop(nullptr);
+  PumpUntil([] { return false; }, 200);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(running.opened, (std::vector<std::string>{"/r0.pant", "/r1.pant", "/r2.pant", "/r3.pant"}));
+  EXPECT_THAT(log, HasSubstr("The request to open \"/r9.pant\" was dropped: 4 are waiting already."));
+}
+
+// The descriptor table of this process filled up to a lowered limit, while it lives.
+class DescriptorsExhausted {
+ public:
+  DescriptorsExhausted() {
+    getrlimit(RLIMIT_NOFILE, &old_);
+    rlimit low = old_;
+    low.rlim_cur = std::min<rlim_t>(old_.rlim_cur, 1024);
+    setrlimit(RLIMIT_NOFILE, &low);
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) fillers_.push_back(fd);
+    full_ = errno == EMFILE;
+  }
+  ~DescriptorsExhausted() {
+    for (int fd : fillers_) close(fd);
+    setrlimit(RLIMIT_NOFILE, &old_);
+  }
+  bool Full() const { return full_; }
+
+ private:
+  rlimit old_{};
+  std::vector<int> fillers_;
+  bool full_ = false;
+};
+
+// Guards: one accept() that fails for want of descriptors must not end forwarding for good.
+TEST(LaunchTest, ListeningGoesOnWhenAcceptRunsOutOfDescriptors) {
+  fw::InstanceChannel channel;
+  const std::string name = UniqueName("emfile");
+  std::vector<std::string> got;
+  ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
+  // One request first: the undefined-behaviour sanitizer then knows the types it checks, as it
+  // needs a pipe to learn them and none can be made while the table is full.
+  ASSERT_TRUE(fw::InstanceChannel::Forward(name, "/0.pant"));
+  ASSERT_TRUE(PumpUntil([&] { return got.size() == 1; }));
+  got.clear();
+  const std::string path = fw::InstanceChannel::SocketPath(name);
+  const sockaddr_un address = AddressOf(path);
+  const int client = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  testing::internal::CaptureStderr();
+  {
+    DescriptorsExhausted table;
+    ASSERT_TRUE(table.Full());
+    ASSERT_EQ(connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof(address)), 0);
+    const char request[] = "/a.pant";
+    ASSERT_EQ(send(client, request, sizeof(request), MSG_NOSIGNAL), static_cast<ssize_t>(sizeof(request)));
+    PumpUntil([] { return false; }, 100);
+    EXPECT_TRUE(channel.Listening());
+    EXPECT_TRUE(got.empty());
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, HasSubstr("Open requests wait: accepting one failed (Too many open files)."));
+  // With descriptors free again, the waiting request arrives and later ones too.
+  EXPECT_TRUE(WaitUntil([&] { return got.size() == 1; }));
+  close(client);
+  EXPECT_TRUE(channel.Listening());
+  EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/b.pant"));
+  EXPECT_TRUE(WaitUntil([&] { return got.size() == 2; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"/a.pant", "/b.pant"}));
+}
+
+struct SquatCase {
+  const char* what;
+  bool otherOwner;  // the folder belongs to another user (root only)
+  mode_t mode;
+  bool link;  // the runtime folder is a link to the other user's folder
+  friend void PrintTo(const SquatCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class SquattedFolderTest : public testing::TestWithParam<SquatCase> {};
+
+// Guards: another user who made our runtime folder first never receives our path.
+TEST_P(SquattedFolderTest, NothingIsSentAndTheLaunchOpensTheFileItself) {
+  const SquatCase c = GetParam();
+  if ((c.otherOwner || c.link) && !IsRoot()) GTEST_SKIP() << "handing a folder to another user needs root";
+  ScopedTemp temp;
+  const std::string folder = temp.RuntimeFolder();
+  const std::string real = c.link ? temp.Path() + "/elsewhere" : folder;
+  ASSERT_EQ(mkdir(real.c_str(), 0700), 0);
+  ASSERT_EQ(chmod(real.c_str(), c.mode), 0);
+  if (c.otherOwner) {
+    ASSERT_EQ(chown(real.c_str(), kOtherUser, kOtherUser), 0);
+  }
+  if (c.link) {
+    ASSERT_EQ(symlink(real.c_str(), folder.c_str()), 0);
+  }
+
+  const std::string name = UniqueName("squat");
+  ForeignListener squatter(fw::InstanceChannel::SocketPath(name));
+  ASSERT_TRUE(squatter.Listening());
+  EXPECT_FALSE(fw::InstanceChannel::IsRunning(name));
+  EXPECT_FALSE(fw::InstanceChannel::Forward(name, "/home/p/secret.pant"));
+  EXPECT_TRUE(squatter.Untouched());
+
+  Receiver launch;
+  launch.SetInstanceName(name);
+  EXPECT_TRUE(launch.Launch({"/home/p/secret.pant"}));
+  EXPECT_TRUE(PumpUntil([&] { return launch.opened.size() == 1; }));
+  EXPECT_EQ(launch.opened, (std::vector<std::string>{"/home/p/secret.pant"}));
+  EXPECT_FALSE(launch.ListeningForOpenRequests());
+  EXPECT_TRUE(squatter.Untouched());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SquattedFolderTest,
+                         testing::Values(SquatCase{"OtherUsersFolder", true, 0700, false},
+                                         SquatCase{"OpenToEveryone", false, 0777, false},
+                                         SquatCase{"OpenToTheGroup", false, 0750, false},
+                                         SquatCase{"LinkToOtherUsersFolder", true, 0700, true}),
+                         [](const testing::TestParamInfo<SquatCase>& info) { return info.param.what; });
+
+// Guards: a runtime folder named by XDG_RUNTIME_DIR that is not ours is passed over.
+TEST(LaunchTest, AnUnsuitableXdgRuntimeFolderIsPassedOver) {
+  if (!IsRoot()) GTEST_SKIP() << "handing a folder to another user needs root";
+  ScopedTemp temp;
+  const std::string foreign = temp.Path() + "/xdg";
+  ASSERT_EQ(mkdir(foreign.c_str(), 0700), 0);
+  ASSERT_EQ(chown(foreign.c_str(), kOtherUser, kOtherUser), 0);
+  ScopedEnv xdg("XDG_RUNTIME_DIR", foreign.c_str());
+  const std::string name = UniqueName("xdg");
+  ForeignListener squatter(foreign + "/" + name + "-" + std::to_string(geteuid()) + ".sock");
+  ASSERT_TRUE(squatter.Listening());
+
+  fw::InstanceChannel channel;
+  std::vector<std::string> got;
+  ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
+  EXPECT_EQ(fw::InstanceChannel::SocketPath(name).rfind(temp.RuntimeFolder() + "/", 0), 0u);
+  EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/a.pant"));
+  EXPECT_TRUE(PumpUntil([&] { return got.size() == 1; }));
+  EXPECT_TRUE(squatter.Untouched());
+}
+
+// Guards: a listener running as someone else gets not one byte, and the launch goes on alone.
+TEST(LaunchTest, AListenerOfAnotherUserGetsNothing) {
+  if (!IsRoot()) GTEST_SKIP() << "listening as another user needs root";
+  ScopedTemp temp;
+  ASSERT_EQ(mkdir(temp.RuntimeFolder().c_str(), 0700), 0);
+  const std::string name = UniqueName("peer");
+  auto foreign = std::make_unique<ForeignListener>(fw::InstanceChannel::SocketPath(name));
+  ASSERT_TRUE(foreign->Listening());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(fw::InstanceChannel::IsRunning(name));
+  EXPECT_FALSE(fw::InstanceChannel::Forward(name, "/home/p/secret.pant"));
+  EXPECT_EQ(foreign->Received(), "");
+
+  // The launch opens its file itself and listens in the foreign socket's place.
+  Receiver launch;
+  launch.SetInstanceName(name);
+  EXPECT_TRUE(launch.Launch({"/home/p/secret.pant"}));
+  EXPECT_TRUE(PumpUntil([&] { return launch.opened.size() == 1; }));
+  EXPECT_TRUE(launch.ListeningForOpenRequests());
+  EXPECT_EQ(foreign->Received(), "");
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, HasSubstr("does not run as this user: nothing is sent to it."));
+  foreign.reset();
+  EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/b.pant"));
+  EXPECT_TRUE(PumpUntil([&] { return launch.opened.size() == 2; }));
+}
+
+// Guards: a name from the command line keeps its bytes, though they are not UTF-8.
+TEST(LaunchTest, ANameThatIsNotUtf8ArrivesFromTheCommandLineAsItsBytes) {
+  TempFolder dir;
+  const std::string bad = dir.Path() + "/bad\xff\xfe.pant";
+  std::ofstream(bad) << "x";
+  std::string program = "zindlewick";
+  std::string argument = bad;
+  char* argv[] = {program.data(), argument.data(), nullptr};
+  int argc = 2;
+  fw::RunTime runtime(argc, argv, QCoreApplication::applicationName().toStdString());
+  Receiver app;
+  app.SetInstanceName(UniqueName("argv"));
+  app.quitOnEvent = true;
+  EXPECT_EQ(app.Run(), 0);
+  EXPECT_EQ(app.newDocuments, 0);
+  EXPECT_EQ(app.opened, (std::vector<std::string>{bad}));
+}
+
+TEST(LaunchTest, ARelativeNameIsMadeAbsoluteAsItsBytes) {
+  const std::string cwd = std::filesystem::current_path().native();
+  EXPECT_EQ(fw::AbsolutePath("a/../bad\xff.pant"), cwd + "/bad\xff.pant");
+  EXPECT_EQ(fw::AbsolutePath("/x/./y//z.pant"), "/x/y/z.pant");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 #include <QFile>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,7 @@
 #include "storage/preferences.h"
 #include "storage/prefwin.h"
 #include "storage/savedgame.h"
+#include "support/event_pump.h"
 #include "support/file_bytes.h"
 #include "support/scripted_dialogs.h"
 
@@ -480,6 +482,34 @@ TEST_F(StorageUiTest, TheOpenQuestionIsAskedWheneverAGameIsOnScreen) {
     }
     zwtest::CloseAllWindows();
   }
+}
+
+// Guards: a document whose name is not UTF-8 opens from the command line and through the socket.
+TEST_F(StorageUiTest, ADocumentNamedInBytesThatAreNotUtf8OpensByLaunchAndByForward) {
+  const fw::FolderItem saved = SavedGame("Al", "a.pant");
+  const storage::GameDocument inFile = storage::capturegame();
+  const fw::FolderItem bad = File("bad\xff\xfe.pant");
+  std::filesystem::rename(saved.Path(), bad.Path());
+  zwtest::CloseAllWindows();
+  Module1::ResetToProgramStart();
+  app->SetInstanceName("zwtest-bytes-" + std::to_string(getpid()));
+  zwtest::ScriptedDialogs dialogs;
+  ASSERT_TRUE(app->Launch({bad.NativePath()}));
+  EXPECT_TRUE(zwtest::PumpUntil([] { return Module1::zwfilename != nullptr; }));
+  EXPECT_TRUE(dialogs.Messages().empty()) << zwtest::Describe(dialogs.Messages().front());
+  EXPECT_EQ(storage::capturegame(), inFile);
+  ASSERT_TRUE(Module1::zwfilename);
+  EXPECT_EQ(Module1::zwfilename->NativePath(), bad.NativePath());
+
+  // A second launch hands the same document over while the game is on screen.
+  Module1::score = 1;
+  dialogs.AnswerMessage(DialogButtonRole::Alternate);  // "Don't Save"
+  ASSERT_TRUE(fw::InstanceChannel::Forward(app->InstanceName(), bad.NativePath()));
+  EXPECT_TRUE(zwtest::PumpUntil([&] { return dialogs.Messages().size() == 1; }));
+  zwtest::Pump();
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(storage::capturegame(), inFile);
+  std::filesystem::remove(bad.Path());  // QTemporaryDir cannot remove it
 }
 
 TEST_F(StorageUiTest, SavingIntoTheDocumentBeingOpenedReadsBackTheSavedGame) {

@@ -1,12 +1,17 @@
 // The framework's files over std::filesystem and Qt's file devices (QSaveFile for writing).
 #include "framework/base/files.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <system_error>
 
@@ -95,9 +100,14 @@ BinaryStream BinaryStream::Open(const FolderItem& file) {
   if (file.IsFolder()) throw IOException("cannot read \"" + file.NativePath() + "\": it is a folder");
   auto impl = std::make_unique<Impl>();
   impl->name = file.NativePath();
-  auto qfile = std::make_unique<QFile>(ToQString(file.Path()));
-  if (!qfile->open(QIODevice::ReadOnly))
+  // Opened by the name's own bytes: a name that is not UTF-8 does not survive a QString.
+  const int fd = ::open(file.Path().c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IOException("cannot read \"" + impl->name + "\": " + std::strerror(errno));
+  auto qfile = std::make_unique<QFile>();
+  if (!qfile->open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
     throw IOException("cannot read \"" + impl->name + "\": " + Describe(*qfile));
+  }
   impl->device = std::move(qfile);
   return BinaryStream(std::move(impl));
 }

@@ -3,10 +3,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QFileInfo>
+#include <QFile>
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "framework/ui/dialogs.h"
 #include "framework/ui/modality.h"
@@ -28,6 +29,13 @@ ModalState& Modal() {
 }
 
 bool g_reportPending = false;
+
+// The program's arguments as the system gave them (a file name need not be UTF-8, which a
+// QString cannot carry); recorded by the run time once Qt has taken its own options out.
+std::optional<std::vector<std::string>> g_commandLine;
+
+// Open requests waiting at most: more while a dialog is up would only queue dialogs.
+constexpr std::size_t kMaxHeldOpens = 4;
 
 const MenuItem* FindQuitItem(const MenuItem& item) {
   if (item.Kind() == MenuItemKind::Quit) return &item;
@@ -75,13 +83,14 @@ RunTime::RunTime(int& argc, char** argv, const std::string& applicationName)
   if (!std::getenv("QT_QPA_PLATFORM") && wayland && std::getenv("DISPLAY"))
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   if (!QCoreApplication::instance()) impl_->app = std::make_unique<QApplication>(argc, argv);
+  g_commandLine.emplace(argv + (argc > 0 ? 1 : 0), argv + argc);
   QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
   // Windows close and reopen all the time; quitting is the quit command's business.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InstallUnhandledExceptionDialog();
 }
 
-RunTime::~RunTime() = default;
+RunTime::~RunTime() { g_commandLine.reset(); }
 
 void InstallUnhandledExceptionDialog() {
   SetUnhandledExceptionRoutine([](const std::string& kind, const std::string& what) {
@@ -164,7 +173,7 @@ bool Application::Launch(const std::vector<std::string>& arguments) {
   std::string file;
   for (const std::string& arg : arguments)
     if (!arg.empty() && arg[0] != '-') {
-      file = QFileInfo(QString::fromStdString(arg)).absoluteFilePath().toStdString();
+      file = AbsolutePath(arg);
       break;
     }
   if (!instanceName_.empty()) {
@@ -185,10 +194,14 @@ bool Application::Launch(const std::vector<std::string>& arguments) {
 }
 
 int Application::Run() {
-  QStringList args = QCoreApplication::arguments();
-  if (!args.isEmpty()) args.removeFirst();
   std::vector<std::string> arguments;
-  for (const QString& a : args) arguments.push_back(a.toStdString());
+  if (g_commandLine) {
+    arguments = *g_commandLine;
+  } else {
+    QStringList args = QCoreApplication::arguments();
+    if (!args.isEmpty()) args.removeFirst();
+    for (const QString& a : args) arguments.push_back(QFile::encodeName(a).toStdString());
+  }
   if (!Launch(arguments)) return 0;
   runningLoop_ = true;
   const int code = quitting_ ? exitCode_ : QCoreApplication::exec();
@@ -209,6 +222,11 @@ void Application::Quit(int exitCode) {
 
 void Application::RequestOpen(const std::string& path) {
   if (quitting_ || path.empty()) return;
+  if (heldOpens_.size() >= kMaxHeldOpens) {
+    DebugLog("The request to open \"" + path + "\" was dropped: " + std::to_string(heldOpens_.size()) +
+             " are waiting already.");
+    return;
+  }
   heldOpens_.push_back(path);
   ScheduleDelivery();
 }

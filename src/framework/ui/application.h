@@ -76,7 +76,7 @@ class Application {
   int ExitCode() const { return exitCode_; }
 
   // Queues a request to open a document; it is delivered from the event loop when no modal
-  // loop runs.
+  // loop runs. A few wait at most; beyond them a request is dropped with a line in the log.
   void RequestOpen(const std::string& path);
   // Delivers the held requests now if no modal loop runs (the framework calls it).
   void DeliverHeldRequests();

@@ -1,119 +1,389 @@
 // The per-user local socket that forwards a second launch's document to the running program.
 #include "framework/ui/launch.h"
 
+#include <pwd.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QFileInfo>
-#include <QLocalServer>
-#include <QLocalSocket>
-#include <QStandardPaths>
+#include <QSocketNotifier>
+#include <QTimer>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "framework/base/runtime.h"
 
 namespace fw {
 namespace {
 
-constexpr int kConnectTimeoutMs = 500;
-constexpr int kWriteTimeoutMs = 2000;
-// No document path is this long; a sender that goes beyond it is cut off.
-constexpr qsizetype kMaxRequestBytes = 64 * 1024;
+constexpr int kIoTimeoutMs = 2000;
+constexpr int kBacklog = 16;
+// No document path is this long (PATH_MAX is 4096); a longer request is dropped.
+constexpr std::size_t kMaxRequestBytes = 64 * 1024;
+// Connections still sending at most: each holds a descriptor. Further ones wait in the
+// listening queue until one of these ends.
+constexpr std::size_t kMaxConnections = 8;
+// After accept() failed for want of descriptors or memory, the waiting connections stay queued
+// and accepting resumes after this pause.
+constexpr int kAcceptRetryMs = 100;
 
-// The peer must be this user: the socket's mode already says so, this makes sure.
-bool PeerIsSameUser(QLocalSocket* socket) {
+// The user both ends must run as: the effective one, which owns what we create.
+uid_t ThisUser() { return geteuid(); }
+
+std::string ErrnoText(int error) { return std::strerror(error); }
+
+// A descriptor that closes with its owner.
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(Fd&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      fd_ = std::exchange(other.fd_, -1);
+    }
+    return *this;
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return fd_; }
+  bool Valid() const { return fd_ >= 0; }
+  void Reset() {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_;
+};
+
+// A notifier is switched off at once (before its descriptor closes) but deleted from the event
+// loop, since it may be the one whose signal is running.
+struct NotifierDeleter {
+  void operator()(QSocketNotifier* notifier) const {
+    notifier->setEnabled(false);
+    notifier->deleteLater();
+  }
+};
+using Notifier = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
+
+// Why `folder` may not hold the socket; empty when it is a real folder of this user's alone.
+std::string FolderFault(const std::string& folder) {
+  struct stat st {};
+  if (lstat(folder.c_str(), &st) != 0) return ErrnoText(errno);
+  if (S_ISLNK(st.st_mode)) return "it is a link, not a folder";
+  if (!S_ISDIR(st.st_mode)) return "it is not a folder";
+  if (st.st_uid != ThisUser()) return "it belongs to user " + std::to_string(st.st_uid);
+  if ((st.st_mode & (S_IRWXG | S_IRWXO)) != 0) return "other users have access to it";
+  return {};
+}
+
+std::string UserName() {
+  std::vector<char> buffer(16 * 1024);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (getpwuid_r(ThisUser(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_name &&
+      *found->pw_name && !std::strchr(found->pw_name, '/'))
+    return found->pw_name;
+  return std::to_string(ThisUser());
+}
+
+// $XDG_RUNTIME_DIR when it is ours alone, else "runtime-<user>" in the temporary folder.
+std::string RuntimeFolder() {
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  if (xdg && xdg[0] == '/' && FolderFault(xdg).empty()) return xdg;
+  const char* tmp = std::getenv("TMPDIR");
+  std::string base = tmp && tmp[0] == '/' ? tmp : "/tmp";
+  while (!base.empty() && base.back() == '/') base.pop_back();
+  return base + "/runtime-" + UserName();
+}
+
+std::string SocketIn(const std::string& folder, const std::string& instanceName) {
+  return folder + "/" + instanceName + "-" + std::to_string(ThisUser()) + ".sock";
+}
+
+// True when the runtime folder may hold the socket. The listening side makes it when missing,
+// private from the start; a missing folder on the sending side only means nobody listens.
+bool UsableFolder(const std::string& folder, bool create) {
+  if (create && mkdir(folder.c_str(), S_IRWXU) != 0 && errno != EEXIST) {
+    DebugLog("Open requests cannot be received: \"" + folder + "\" cannot be made (" + ErrnoText(errno) +
+             ").");
+    return false;
+  }
+  struct stat st {};
+  if (!create && lstat(folder.c_str(), &st) != 0 && errno == ENOENT) return false;
+  const std::string fault = FolderFault(folder);
+  if (fault.empty()) return true;
+  DebugLog("Open requests do not go through \"" + folder + "\": " + fault + ".");
+  return false;
+}
+
+bool Address(const std::string& path, sockaddr_un& address) {
+  address = sockaddr_un{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof(address.sun_path)) {
+    DebugLog("Open requests do not go through \"" + path + "\": the name is too long for a socket.");
+    return false;
+  }
+  std::memcpy(address.sun_path, path.data(), path.size());
+  return true;
+}
+
+// The user id of the other end of a connected socket (for a listening one: whoever listened).
+bool PeerUser(int fd, uid_t& user) {
   ucred cred{};
-  socklen_t len = sizeof(cred);
-  const auto fd = static_cast<int>(socket->socketDescriptor());
-  if (fd < 0 || getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &len) != 0) return false;
-  return cred.uid == getuid();
+  socklen_t length = sizeof(cred);
+  if (getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &length) != 0) return false;
+  user = cred.uid;
+  return true;
+}
+
+// A connection to the program listening under `instanceName`, or an invalid one unless the
+// folder is private and the listener runs as this user.
+Fd ConnectToOurs(const std::string& instanceName) {
+  const std::string folder = RuntimeFolder();
+  if (!UsableFolder(folder, false)) return Fd();
+  const std::string path = SocketIn(folder, instanceName);
+  sockaddr_un address;
+  if (!Address(path, address)) return Fd();
+  Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd.Valid()) return Fd();
+  const timeval timeout{kIoTimeoutMs / 1000, (kIoTimeoutMs % 1000) * 1000};
+  setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+  if (connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) return Fd();
+  uid_t peer = 0;
+  if (!PeerUser(fd.Get(), peer) || peer != ThisUser()) {
+    DebugLog("The program listening at \"" + path + "\" does not run as this user: nothing is sent to it.");
+    return Fd();
+  }
+  return fd;
+}
+
+bool SendAll(int fd, const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
 }
 
 }  // namespace
 
+std::string AbsolutePath(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(std::filesystem::path(path), ec);
+  if (ec) return path;
+  return absolute.lexically_normal().native();
+}
+
 struct InstanceChannel::Impl {
-  QLocalServer server;
+  struct Connection {
+    Fd fd;
+    Notifier notifier;  // declared after fd: switched off before the descriptor closes
+    std::string buffer;
+  };
+
+  Fd listener;
+  Notifier acceptNotifier;
+  bool acceptStalled = false;
+  std::map<std::uint64_t, Connection> connections;
+  std::uint64_t nextConnection = 0;
+  std::string path;
+  dev_t device = 0;
+  ino_t inode = 0;
   std::function<void(const std::string&)> receiver;
+
+  void AcceptWaiting();
+  void Adopt(Fd fd);
+  void Read(std::uint64_t id);
+  void Forget(std::map<std::uint64_t, Connection>::iterator connection);
+  void ResumeAccepting();
+  void Close();
 };
+
+void InstanceChannel::Impl::AcceptWaiting() {
+  while (listener.Valid()) {
+    if (connections.size() >= kMaxConnections) {
+      acceptNotifier->setEnabled(false);
+      return;
+    }
+    Fd connection(accept4(listener.Get(), nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC));
+    if (connection.Valid()) {
+      acceptStalled = false;
+      Adopt(std::move(connection));
+      continue;
+    }
+    const int error = errno;
+    if (error == EAGAIN) return;
+    // The connection that failed is gone; the next may be fine.
+    if (error == EINTR || error == ECONNABORTED || error == EPROTO) continue;
+    if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM) {
+      // Out of descriptors or memory for now: the connections wait in the queue.
+      if (!acceptStalled) DebugLog("Open requests wait: accepting one failed (" + ErrnoText(error) + ").");
+      acceptStalled = true;
+      acceptNotifier->setEnabled(false);
+      QTimer::singleShot(kAcceptRetryMs, acceptNotifier.get(), [this, stalled = acceptNotifier.get()] {
+        if (acceptNotifier.get() != stalled) return;  // stopped meanwhile
+        acceptNotifier->setEnabled(true);
+        AcceptWaiting();
+      });
+      return;
+    }
+    DebugLog("Open requests are no longer received: accepting one failed (" + ErrnoText(error) + ").");
+    Close();
+    return;
+  }
+}
+
+void InstanceChannel::Impl::Adopt(Fd fd) {
+  uid_t peer = 0;
+  if (!PeerUser(fd.Get(), peer) || peer != ThisUser()) {
+    DebugLog("An open request from another user was refused.");
+    return;
+  }
+  const std::uint64_t id = nextConnection++;
+  Connection& connection = connections[id];
+  connection.fd = std::move(fd);
+  connection.notifier.reset(new QSocketNotifier(connection.fd.Get(), QSocketNotifier::Read));
+  QObject::connect(connection.notifier.get(), &QSocketNotifier::activated, connection.notifier.get(),
+                   [this, id] { Read(id); });
+}
+
+void InstanceChannel::Impl::Read(std::uint64_t id) {
+  const auto it = connections.find(id);
+  if (it == connections.end()) return;
+  Connection& connection = it->second;
+  char chunk[4096];
+  for (;;) {
+    const ssize_t n = recv(connection.fd.Get(), chunk, sizeof(chunk), 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) return;
+    if (n <= 0) {
+      if (!connection.buffer.empty()) DebugLog("An unfinished open request was dropped.");
+      Forget(it);
+      return;
+    }
+    connection.buffer.append(chunk, static_cast<std::size_t>(n));
+    const std::size_t end = connection.buffer.find('\0');
+    if (end != std::string::npos) {
+      // One request per connection: whatever follows it is dropped with the connection.
+      std::string request = connection.buffer.substr(0, end);
+      if (end + 1 < connection.buffer.size())
+        DebugLog("Further open requests on one connection were dropped.");
+      Forget(it);
+      if (!request.empty() && receiver) receiver(request);
+      return;
+    }
+    if (connection.buffer.size() > kMaxRequestBytes) {
+      DebugLog("An open request longer than " + std::to_string(kMaxRequestBytes) + " bytes was dropped.");
+      Forget(it);
+      return;
+    }
+  }
+}
+
+void InstanceChannel::Impl::Forget(std::map<std::uint64_t, Connection>::iterator connection) {
+  connections.erase(connection);
+  ResumeAccepting();
+}
+
+void InstanceChannel::Impl::ResumeAccepting() {
+  // After a stall, the retry timer resumes.
+  if (acceptNotifier && !acceptStalled && connections.size() < kMaxConnections)
+    acceptNotifier->setEnabled(true);
+}
+
+void InstanceChannel::Impl::Close() {
+  connections.clear();
+  acceptNotifier.reset();
+  if (!listener.Valid()) return;
+  // Only our own socket file goes: a later program may have put its own in its place.
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0 && st.st_dev == device && st.st_ino == inode) unlink(path.c_str());
+  listener.Reset();
+}
 
 InstanceChannel::InstanceChannel() : impl_(std::make_unique<Impl>()) {}
 
 InstanceChannel::~InstanceChannel() { Stop(); }
 
 std::string InstanceChannel::SocketPath(const std::string& instanceName) {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-  if (folder.isEmpty()) folder = QDir::tempPath();
-  return QDir(folder).filePath(QString::fromStdString(instanceName) + ".sock").toStdString();
+  return SocketIn(RuntimeFolder(), instanceName);
 }
 
 bool InstanceChannel::IsRunning(const std::string& instanceName) {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(SocketPath(instanceName)));
-  const bool up = socket.waitForConnected(kConnectTimeoutMs);
-  socket.abort();
-  return up;
+  return ConnectToOurs(instanceName).Valid();
 }
 
 bool InstanceChannel::Forward(const std::string& instanceName, const std::string& path) {
-  QLocalSocket socket;
-  socket.connectToServer(QString::fromStdString(SocketPath(instanceName)));
-  if (!socket.waitForConnected(kConnectTimeoutMs)) return false;
-  QByteArray message = QFileInfo(QString::fromStdString(path)).absoluteFilePath().toUtf8();
-  if (message.contains('\n') || message.size() >= kMaxRequestBytes) return false;
-  message.append('\n');
-  socket.write(message);
-  const bool sent = socket.waitForBytesWritten(kWriteTimeoutMs) || socket.bytesToWrite() == 0;
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(kWriteTimeoutMs);
-  return sent;
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  std::string message = AbsolutePath(path);
+  if (message.size() >= kMaxRequestBytes) return false;
+  const Fd fd = ConnectToOurs(instanceName);
+  if (!fd.Valid()) return false;
+  message.push_back('\0');
+  return SendAll(fd.Get(), message);
 }
 
 bool InstanceChannel::Listen(const std::string& instanceName,
                              std::function<void(const std::string&)> receiver) {
   Stop();
-  impl_->receiver = std::move(receiver);
-  QLocalServer& server = impl_->server;
-  server.setSocketOptions(QLocalServer::UserAccessOption);
-  if (!server.listen(QString::fromStdString(SocketPath(instanceName)))) {
-    DebugLog("Cannot listen for open requests: " + server.errorString().toStdString());
-    return false;
-  }
-  QObject::connect(&server, &QLocalServer::newConnection, &server, [this] {
-    while (QLocalSocket* socket = impl_->server.nextPendingConnection()) {
-      if (!PeerIsSameUser(socket)) {
-        socket->abort();
-        socket->deleteLater();
-        continue;
-      }
-      auto buffer = std::make_shared<QByteArray>();
-      auto drain = [this, socket, buffer] {
-        buffer->append(socket->readAll());
-        qsizetype end;
-        while ((end = buffer->indexOf('\n')) >= 0) {
-          const QByteArray line = buffer->left(end);
-          buffer->remove(0, end + 1);
-          if (!line.isEmpty() && impl_->receiver) impl_->receiver(line.toStdString());
-        }
-        if (buffer->size() >= kMaxRequestBytes) {
-          buffer->clear();
-          socket->abort();
-        }
-      };
-      QObject::connect(socket, &QLocalSocket::readyRead, socket, drain);
-      QObject::connect(socket, &QLocalSocket::disconnected, socket, [socket, drain] {
-        drain();
-        socket->deleteLater();
-      });
-      if (socket->bytesAvailable() > 0) drain();
+  const std::string folder = RuntimeFolder();
+  if (!UsableFolder(folder, true)) return false;
+  const std::string path = SocketIn(folder, instanceName);
+  sockaddr_un address;
+  if (!Address(path, address)) return false;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) == 0) {
+    if (ConnectToOurs(instanceName).Valid()) {
+      DebugLog("Open requests go to the program already listening at \"" + path + "\".");
+      return false;
     }
-  });
+    // Left by a program that ended without removing it; the folder is ours alone.
+    unlink(path.c_str());
+  }
+  Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  const auto fail = [&](const std::string& step) {
+    DebugLog("Cannot listen for open requests at \"" + path + "\": " + step + " failed (" + ErrnoText(errno) +
+             ").");
+    return false;
+  };
+  if (!fd.Valid()) return fail("socket");
+  if (bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) return fail("bind");
+  if (chmod(path.c_str(), S_IRUSR | S_IWUSR) != 0 || listen(fd.Get(), kBacklog) != 0 ||
+      lstat(path.c_str(), &st) != 0) {
+    const bool result = fail("listen");
+    unlink(path.c_str());
+    return result;
+  }
+  impl_->listener = std::move(fd);
+  impl_->path = path;
+  impl_->device = st.st_dev;
+  impl_->inode = st.st_ino;
+  impl_->receiver = std::move(receiver);
+  impl_->acceptStalled = false;
+  impl_->acceptNotifier.reset(new QSocketNotifier(impl_->listener.Get(), QSocketNotifier::Read));
+  Impl* impl = impl_.get();
+  QObject::connect(impl_->acceptNotifier.get(), &QSocketNotifier::activated, impl_->acceptNotifier.get(),
+                   [impl] { impl->AcceptWaiting(); });
   return true;
 }
 
 void InstanceChannel::Stop() {
-  if (impl_ && impl_->server.isListening()) impl_->server.close();
+  if (impl_) impl_->Close();
 }
 
-bool InstanceChannel::Listening() const { return impl_->server.isListening(); }
+bool InstanceChannel::Listening() const { return impl_->listener.Valid(); }
 
 }  // namespace fw
