@@ -38,7 +38,7 @@ class Control {
   void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // The tip shown while the pointer rests on the control.
+  // The tip shown while the pointer rests on the control, in lines of a readable width.
   std::string HelpTag() const { return helpTag_; }
   void SetHelpTag(const std::string& tag);
   // The control's widget (nullptr for controls without one, or once the window is gone).

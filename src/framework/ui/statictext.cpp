@@ -1,7 +1,10 @@
 // Static text over a plain-text QLabel.
 #include "framework/ui/statictext.h"
 
+#include <QFontMetricsF>
 #include <QLabel>
+#include <algorithm>
+#include <cmath>
 
 namespace fw {
 namespace {
@@ -25,7 +28,29 @@ StaticText::StaticText(Window& owner) : Control(owner), label_(new QLabel) {
 
 void StaticText::SetText(const std::string& text) {
   text_ = text;
-  if (Widget()) label_->setText(LineBreaks(text));
+  if (!Widget()) return;
+  label_->setText(LineBreaks(text));
+  ApplyInkRoom();
+}
+
+void StaticText::ApplyInkRoom() {
+  // A slanted glyph reaches past its advance (the tail of an italic "J" left of its origin,
+  // the top of an "f" right of its end); the label would clip those parts at its edges. The
+  // margins make room for the farthest overhang of the text's glyphs, and a pixel for the
+  // antialiased edge.
+  if (!Widget()) return;
+  auto room = [](qreal bearing) { return bearing < 0 ? static_cast<int>(std::ceil(-bearing)) + 1 : 0; };
+  int left = 0;
+  int right = 0;
+  if (italic_) {
+    const QFontMetricsF fm(label_->font());
+    for (const QChar c : label_->text()) {
+      if (c == '\n') continue;
+      left = std::max(left, room(fm.leftBearing(c)));
+      right = std::max(right, room(fm.rightBearing(c)));
+    }
+  }
+  label_->setContentsMargins(left, 0, right, 0);
 }
 
 std::string StaticText::ShownText() const { return Widget() ? label_->text().toStdString() : ""; }
@@ -52,7 +77,9 @@ void StaticText::SetUnderline(bool on) {
 }
 
 void StaticText::ApplyFont() {
-  if (Widget()) label_->setFont(MakeFont(font_, size_, bold_, italic_, underline_));
+  if (!Widget()) return;
+  label_->setFont(MakeFont(font_, size_, bold_, italic_, underline_));
+  ApplyInkRoom();
 }
 
 void StaticText::SetAlign(TextAlign align) {

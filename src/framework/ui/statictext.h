@@ -12,7 +12,7 @@ namespace fw {
 
 // A static text. The text is shown as written ("<b>x</b>" shows those characters); CR, LF and
 // CRLF each break a line. TextFont "" or "System" is the default font; TextSize is in pixels,
-// 0 for the default size.
+// 0 for the default size. An italic text is inset by what its glyphs overhang, so none is cut.
 class StaticText : public Control {
  public:
   explicit StaticText(Window& owner);
@@ -42,6 +42,7 @@ class StaticText : public Control {
 
  private:
   void ApplyFont();
+  void ApplyInkRoom();
   QLabel* label_;
   std::string text_;
   std::string font_;
