@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
+#include <utility>
 
 namespace fw {
 namespace {
@@ -36,19 +39,30 @@ void StaticText::SetText(const std::string& text) {
 void StaticText::ApplyInkRoom() {
   // A slanted glyph reaches past its advance (the tail of an italic "J" left of its origin,
   // the top of an "f" right of its end); the label would clip those parts at its edges. The
-  // margins make room for the farthest overhang of the text's glyphs, and a pixel for the
-  // antialiased edge.
+  // margins make room for the farthest overhang among the printable ASCII glyphs, so italic
+  // labels in one font line up whatever their text, and among the text's own glyphs; and a
+  // pixel for the antialiased edge.
   if (!Widget()) return;
-  auto room = [](qreal bearing) { return bearing < 0 ? static_cast<int>(std::ceil(-bearing)) + 1 : 0; };
   int left = 0;
   int right = 0;
   if (italic_) {
     const QFontMetricsF fm(label_->font());
-    for (const QChar c : label_->text()) {
-      if (c == '\n') continue;
+    auto widen = [&](QChar c) {
+      auto room = [](qreal bearing) { return bearing < 0 ? static_cast<int>(std::ceil(-bearing)) + 1 : 0; };
       left = std::max(left, room(fm.leftBearing(c)));
       right = std::max(right, room(fm.rightBearing(c)));
+    };
+    // The ASCII overhang once per font: panels set their texts on every race.
+    static std::map<QString, std::pair<int, int>> asciiRoom;
+    const QString key = label_->font().key();
+    auto found = asciiRoom.find(key);
+    if (found == asciiRoom.end()) {
+      for (char16_t c = u'!'; c <= u'~'; ++c) widen(QChar(c));
+      found = asciiRoom.emplace(key, std::make_pair(left, right)).first;
     }
+    std::tie(left, right) = found->second;
+    for (const QChar c : label_->text())
+      if (c.unicode() > u'~') widen(c);
   }
   label_->setContentsMargins(left, 0, right, 0);
 }
