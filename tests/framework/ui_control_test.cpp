@@ -155,6 +155,17 @@ TEST_F(PlugIns, AnItalicTextShowsItsGlyphsWhole) {
           << text << " at " << size;  // nothing touches the edge
     }
   }
+  // The text keeps its place and its line breaks: italic or not, it is laid out in the bounds.
+  for (bool italic : {false, true}) {
+    fw::StaticText caption(window);
+    caption.SetBounds(442, 46, 71, 53);
+    caption.SetTextSize(12);
+    caption.SetMultiline(true);
+    caption.SetItalic(italic);
+    caption.SetText("Jeans Pants\r$300");
+    const QRect text = caption.Widget()->contentsRect().translated(caption.Widget()->pos());
+    EXPECT_EQ(text, QRect(442, 46, 71, 53)) << (italic ? "italic" : "upright");
+  }
 }
 
 TEST_F(PlugIns, AHelpTagWrapsAtAReadableWidth) {

@@ -62,7 +62,7 @@ void Control::SetWidget(QWidget* widget) {
   widget_ = widget;
   if (!widget) return;
   widget->setParent(Content());
-  widget->setGeometry(left_, top_, width_, height_);
+  widget->setGeometry(WidgetGeometry());
   widget->setEnabled(enabled_);
   if (!helpTag_.empty()) widget->setToolTip(WrappedHelpTag(helpTag_));
   ApplyVisibility();
@@ -73,8 +73,12 @@ void Control::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+  ApplyGeometry();
   BoundsChanged();
+}
+
+void Control::ApplyGeometry() {
+  if (widget_) widget_->setGeometry(WidgetGeometry());
 }
 
 void Control::SetVisible(bool visible) {

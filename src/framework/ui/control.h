@@ -47,6 +47,9 @@ class Control {
  protected:
   // Runs after the bounds change (a canvas resizes its backing picture here).
   virtual void BoundsChanged() {}
+  // Where the widget goes in the content area: the bounds, unless the control needs more room.
+  virtual QRect WidgetGeometry() const { return QRect(left_, top_, width_, height_); }
+  void ApplyGeometry();
   // Takes the widget as a child of the content area at the control's bounds.
   void SetWidget(QWidget* widget);
   // The content area the widgets go into.

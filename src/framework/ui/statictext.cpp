@@ -39,9 +39,9 @@ void StaticText::SetText(const std::string& text) {
 void StaticText::ApplyInkRoom() {
   // A slanted glyph reaches past its advance (the tail of an italic "J" left of its origin,
   // the top of an "f" right of its end); the label would clip those parts at its edges. The
-  // margins make room for the farthest overhang among the printable ASCII glyphs, so italic
-  // labels in one font line up whatever their text, and among the text's own glyphs; and a
-  // pixel for the antialiased edge.
+  // label grows past the bounds by the farthest overhang among the printable ASCII glyphs and
+  // the text's own, and a pixel for the antialiased edge, with margins as wide: the text keeps
+  // its place and its line breaks.
   if (!Widget()) return;
   int left = 0;
   int right = 0;
@@ -64,7 +64,14 @@ void StaticText::ApplyInkRoom() {
     for (const QChar c : label_->text())
       if (c.unicode() > u'~') widen(c);
   }
+  inkLeft_ = left;
+  inkRight_ = right;
   label_->setContentsMargins(left, 0, right, 0);
+  ApplyGeometry();
+}
+
+QRect StaticText::WidgetGeometry() const {
+  return QRect(Left() - inkLeft_, Top(), Width() + inkLeft_ + inkRight_, Height());
 }
 
 std::string StaticText::ShownText() const { return Widget() ? label_->text().toStdString() : ""; }
