@@ -124,6 +124,7 @@ infowin::infowin()
 
   List(ListBox1, 1, "", true, "", 12, fw::GridLines::None);
   ListBox1.SetDefaultRowHeight(16);
+  ListBox1.SetScrollBarHorizontal(true);
   // Row r is race r + 1, so the race list keeps its fill order.
   ListBox1.SetSortable(false);
   List(ListBox3, 6, "6,2,1.5,1.5,2,2", true, "", 0, fw::GridLines::ThinDotted);

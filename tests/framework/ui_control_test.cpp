@@ -2,10 +2,16 @@
 // bars, static and edit texts, tab pages and the plug-in gate.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
+#include <QToolTip>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/controls.h"
@@ -113,6 +119,88 @@ TEST_F(PlugIns, StaticTextIsPlainAndBreaksLinesAtCrAndCrLf) {
   text.SetTextSize(18);
   text.SetTextFont("System");
   EXPECT_EQ(text.Widget()->font().pixelSize(), 18);
+}
+
+// Pixels darker than mid-grey in an image.
+int Ink(const QImage& image) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++n;
+  return n;
+}
+
+TEST_F(PlugIns, AnItalicTextShowsItsGlyphsWhole) {
+  // Guards against the label's edge cutting an italic glyph (the tail of the "J" of "Jeans").
+  window.Show();
+  for (const char* text : {"Jeans Pants", "Jeans Pants\rFire-Proof Pants", "jiff"}) {
+    for (int size : {0, 10, 12, 16}) {
+      fw::StaticText label(window);
+      label.SetBounds(0, 0, 300, 60);
+      label.SetTextSize(size);
+      label.SetItalic(true);
+      label.SetText(text);
+      const QImage shown = label.Widget()->grab().toImage();
+      // The same text drawn far from any edge.
+      QImage whole(400, 100, QImage::Format_RGB32);
+      whole.fill(label.Widget()->palette().color(QPalette::Window));
+      {
+        QPainter p(&whole);
+        p.setFont(label.Widget()->font());
+        p.drawText(QRect(40, 10, 300, 80), Qt::AlignLeft | Qt::AlignTop,
+                   static_cast<QLabel*>(label.Widget())->text());
+      }
+      EXPECT_EQ(Ink(shown), Ink(whole)) << text << " at " << size;
+      EXPECT_EQ(Ink(shown.copy(0, 0, 1, shown.height())), 0)
+          << text << " at " << size;  // nothing touches the edge
+    }
+  }
+  // The text keeps its place and its line breaks: italic or not, it is laid out in the bounds.
+  for (bool italic : {false, true}) {
+    fw::StaticText caption(window);
+    caption.SetBounds(442, 46, 71, 53);
+    caption.SetTextSize(12);
+    caption.SetMultiline(true);
+    caption.SetItalic(italic);
+    caption.SetText("Jeans Pants\r$300");
+    const QRect text = caption.Widget()->contentsRect().translated(caption.Widget()->pos());
+    EXPECT_EQ(text, QRect(442, 46, 71, 53)) << (italic ? "italic" : "upright");
+  }
+}
+
+TEST_F(PlugIns, AHelpTagWrapsAtAReadableWidth) {
+  // Guards against a long help tag showing as one line a thousand pixels wide.
+  window.Show();
+  const std::string tag =
+      "Work Pants are the ultimate in Zoruzoziz Odovuva Revaz! Work Pants cause your combo multiplier to "
+      "decrement instead of reset to zero when you combine two coins of unequal value.";
+  fw::StaticText text(window);
+  text.SetBounds(10, 10, 64, 64);
+  text.SetHelpTag(tag);
+  EXPECT_EQ(text.HelpTag(), tag);
+  const QString tip = text.Widget()->toolTip();
+  const QStringList lines = tip.split('\n');
+  EXPECT_GE(lines.size(), 3);
+  const QFontMetrics fm(QToolTip::font());
+  for (const QString& line : lines)
+    EXPECT_LE(fm.horizontalAdvance(line), 50 * fm.averageCharWidth()) << line.toStdString();
+  EXPECT_EQ(lines.join(' ').toStdString(), tag);  // every word kept, in order
+  // Shown the way a resting pointer shows it, the tip is a readable column.
+  const QPoint at = text.Widget()->mapToGlobal(QPoint(5, 5));
+  QHelpEvent rest(QEvent::ToolTip, QPoint(5, 5), at);
+  QApplication::sendEvent(text.Widget(), &rest);
+  QWidget* shown = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->inherits("QTipLabel") && w->isVisible()) shown = w;
+  ASSERT_NE(shown, nullptr);
+  EXPECT_LE(shown->width(), 55 * fm.averageCharWidth());
+  EXPECT_GE(shown->height(), 3 * fm.lineSpacing());
+  QToolTip::hideText();
+  // A short tag stays one line; a tag that looks like markup still shows its characters.
+  text.SetHelpTag("These are your basic Zindlewick.");
+  EXPECT_EQ(text.Widget()->toolTip(), "These are your basic Zindlewick.");
+  text.SetHelpTag("<b>bold</b>\rnext");
+  EXPECT_TRUE(text.Widget()->toolTip().contains("&lt;b&gt;bold&lt;/b&gt;\nnext"));
 }
 
 TEST_F(PlugIns, EditFieldCutsAtMaxLengthBytesOnACharacterBoundary) {

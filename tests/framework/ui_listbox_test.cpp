@@ -3,14 +3,18 @@
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QImage>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <algorithm>
+#include <numeric>
 #include <set>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/graphics.h"
 #include "framework/ui/listbox.h"
 #include "framework/ui/window.h"
+#include "support/event_pump.h"
 
 namespace {
 
@@ -39,13 +43,44 @@ struct List : ::testing::Test {
       for (std::size_t c = 1; c < r.size(); ++c) list.SetCell(list.LastIndex(), static_cast<int>(c), r[c]);
     }
   }
+  QAbstractScrollArea* Area() const { return static_cast<QAbstractScrollArea*>(list.Widget()); }
   void Press(int x, int y) {
-    QWidget* vp = static_cast<QAbstractScrollArea*>(list.Widget())->viewport();
-    QMouseEvent e(QEvent::MouseButtonPress, QPointF(x, y), vp->mapToGlobal(QPointF(x, y)), Qt::LeftButton,
-                  Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(vp, &e);
+    zwtest::SendMouse(Area()->viewport(), QEvent::MouseButtonPress, x, y);
+    zwtest::SendMouse(Area()->viewport(), QEvent::MouseButtonRelease, x, y);
+  }
+  std::vector<int> Widths() const {
+    std::vector<int> w;
+    for (int c = 0; c < list.ColumnCount(); ++c) w.push_back(list.ColumnWidth(c));
+    return w;
+  }
+  std::vector<std::string> Column(int col) const {
+    std::vector<std::string> out;
+    for (int r = 0; r < list.ListCount(); ++r) out.push_back(list.Cell(r, col));
+    return out;
+  }
+  // The standings list: six columns with headings, resizable, a few rows.
+  void Standings() {
+    list.SetColumnCount(6);
+    list.SetColumnWidths("6,2,1.5,1.5,2,2");
+    list.SetHasHeading(true);
+    list.SetColumnsResizable(true);
+    const char* headings[] = {"Name", "Team", "Pants", "Wins", "Points", "Cash"};
+    for (int c = 0; c < 6; ++c) list.SetHeading(c, headings[c]);
+    Fill({{"Zed", "Velveteen Rabbits", "Jeans", "3", "9", "100"},
+          {"Amy", "Ants", "Plaid", "10", "2", "-50"},
+          {"Max", "Moles", "Work", "9", "5", "0"}});
   }
 };
+
+// Dark pixels (text, arrows) in a rectangle of the list's viewport.
+int Ink(QWidget* viewport, const QRect& r) {
+  const QImage image = viewport->grab().toImage();
+  int n = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 110) ++n;
+  return n;
+}
 
 TEST(StableMergeOrder, InconsistentComparisonsEndInAPermutation) {
   // Guards against a sort that loops or corrupts memory when the comparator contradicts itself.
@@ -155,6 +190,98 @@ TEST_F(List, AnUnsortableListIgnoresHeadingClicks) {
   list.SetSortable(true);
   Press(10, 5);
   EXPECT_EQ(list.Cell(0, 0), "a");
+}
+
+TEST_F(List, DraggingAHeadingDividerResizesAndDoesNotSort) {
+  // Guards against a press on a divider sorting the list instead of resizing its columns.
+  Standings();
+  const std::vector<int> before = Widths();
+  const int total = std::accumulate(before.begin(), before.end(), 0);
+  const int edge = before[0];  // the divider between "Name" and "Team"
+  struct Case {
+    int to;                          // where the divider is dropped
+    std::vector<int> expectChanged;  // the widths expected afterwards, -1: as before
+  };
+  const int room = before[1] + before[2] + before[3] + before[4] + before[5] - 5 * 16;
+  const Case cases[] = {
+      {edge + 30, {edge + 30, before[1] - 30, -1, -1, -1, -1}},   // the next column gives
+      {edge + 1000, {edge + room, 16, 16, 16, 16, 16}},           // all give, none below 16
+      {edge - 50, {edge - 50, before[1] + 50, -1, -1, -1, -1}},   // the next column takes
+      {-1000, {16, before[0] + before[1] - 16, -1, -1, -1, -1}},  // shrinks to 16 at most
+  };
+  for (const auto& c : cases) {
+    list.SetColumnWidths("6,2,1.5,1.5,2,2");  // back to the stored widths
+    ASSERT_EQ(Widths(), before);
+    zwtest::Drag(Area()->viewport(), edge, 5, c.to, 5);
+    const std::vector<int> after = Widths();
+    for (std::size_t k = 0; k < after.size(); ++k)
+      EXPECT_EQ(after[k], c.expectChanged[k] < 0 ? before[k] : c.expectChanged[k])
+          << "drop at " << c.to << ", column " << k;
+    EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), total);
+    EXPECT_EQ(list.SortedColumn(), -1);
+    EXPECT_EQ(Column(0), (std::vector<std::string>{"Zed", "Amy", "Max"}));
+  }
+  // The widths stay through row changes; a click on the heading away from a divider sorts.
+  list.SetColumnWidths("6,2,1.5,1.5,2,2");
+  zwtest::Drag(Area()->viewport(), edge + 2, 5, edge + 22, 5);  // grabbed a little beside it
+  EXPECT_EQ(list.ColumnWidth(0), edge + 20);
+  list.AddRow("Bea");
+  EXPECT_EQ(list.ColumnWidth(0), edge + 20);
+  Press(edge + 20 + list.ColumnWidth(1) / 2, 5);
+  EXPECT_EQ(list.SortedColumn(), 1);
+  // Columns that the user may not resize sort from a press on the divider as before.
+  list.SetColumnsResizable(false);
+  list.SetColumnWidths("6,2,1.5,1.5,2,2");
+  Press(edge + 2, 5);
+  EXPECT_EQ(list.SortedColumn(), 1);
+  EXPECT_EQ(Widths(), before);
+}
+
+TEST_F(List, ASortedHeadingStillShowsItsLabel) {
+  // Guards against the sort arrow leaving its label no room (the heading showed the arrow only).
+  Standings();
+  int left = 0;
+  for (int c = 0; c < 5; ++c) left += list.ColumnWidth(c);
+  // The label's start, left of where the arrow goes.
+  const QRect label(left + 2, 2, list.ColumnWidth(5) / 2 - 2, 16);
+  const int unsorted = Ink(Area()->viewport(), label);
+  ASSERT_GT(unsorted, 10);
+  for (bool ascending : {true, false}) {
+    list.SortByColumn(5, ascending);
+    EXPECT_GT(Ink(Area()->viewport(), label), unsorted / 2) << (ascending ? "ascending" : "descending");
+  }
+}
+
+TEST_F(List, TheHorizontalScrollBarShowsWhileARowIsTooLong) {
+  const std::string longRow =
+      "The Great Northern Trouser Derby ($12345  25 racers) : Entry Cost: $108 and more text";
+  list.SetHasHeading(true);
+  list.SetTextSize(12);
+  list.AddRow("short");
+  list.SetScrollBarHorizontal(true);
+  QScrollBar* bar = Area()->horizontalScrollBar();
+  zwtest::Pump();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_EQ(bar->maximum(), 0);
+  list.AddRow(longRow);
+  zwtest::Pump();  // the scroll area shows its bars on a posted layout
+  ASSERT_TRUE(bar->isVisible());
+  const int textWidth =
+      QFontMetrics(list.Widget()->font()).horizontalAdvance(QString::fromStdString(longRow));
+  const int viewportWidth = Area()->viewport()->width();
+  EXPECT_GE(bar->maximum() + viewportWidth, textWidth);  // the whole row can be scrolled into sight
+  // Scrolled to its end, the row's tail is drawn at the right.
+  bar->setValue(bar->maximum());
+  const int rowTop = 30;  // below the heading, in the second row
+  EXPECT_GT(Ink(Area()->viewport(), QRect(viewportWidth - 40, rowTop, 30, 16)), 0);
+  list.RemoveRow(1);
+  zwtest::Pump();
+  EXPECT_FALSE(bar->isVisible());
+  // Without a stored horizontal scroll bar the row is cut instead.
+  list.SetScrollBarHorizontal(false);
+  list.AddRow(longRow);
+  zwtest::Pump();
+  EXPECT_FALSE(bar->isVisible());
 }
 
 }  // namespace

@@ -67,16 +67,19 @@ TEST_F(InfowinTest, StoredLayout) {
     const fw::ListBox* list;
     int columns;
     const char* widths;
-    bool heading, sortable;
-  } lists[] = {{&w.ListBox1, 1, "", true, false},
-               {&w.ListBox3, 6, "6,2,1.5,1.5,2,2", true, true},
-               {&w.ListBox4, 3, "5,2,2", true, true},
-               {&w.ListBox5, 1, "", false, true}};
+    bool heading, sortable, resizable, horizontalBar;
+  } lists[] = {{&w.ListBox1, 1, "", true, false, false, true},
+               {&w.ListBox3, 6, "6,2,1.5,1.5,2,2", true, true, true, false},
+               {&w.ListBox4, 3, "5,2,2", true, true, false, false},
+               {&w.ListBox5, 1, "", false, true, false, false}};
   for (const auto& l : lists) {
     EXPECT_EQ(l.list->ColumnCount(), l.columns);
     EXPECT_EQ(l.list->ColumnWidths(), l.widths);
     EXPECT_EQ(l.list->HasHeading(), l.heading);
     EXPECT_EQ(l.list->Sortable(), l.sortable);
+    EXPECT_EQ(l.list->ColumnsResizable(), l.resizable);
+    EXPECT_EQ(l.list->ScrollBarHorizontal(), l.horizontalBar);
+    EXPECT_TRUE(l.list->ScrollBarVertical());
     EXPECT_EQ(l.list->Left(), 30);
     EXPECT_EQ(l.list->Top(), 195);
     EXPECT_EQ(l.list->ListCount(), 0);

@@ -1,9 +1,53 @@
 // The control base: placement, visibility, enabling and help tags.
 #include "framework/ui/control.h"
 
+#include <QFontMetrics>
+#include <QTextLayout>
+#include <QToolTip>
+
 #include "framework/ui/window.h"
 
 namespace fw {
+namespace {
+
+// A help tag is read at a glance: its lines hold about this many characters.
+constexpr int kHelpTagChars = 45;
+
+// The tag broken into lines at word boundaries to the readable width of the tip's font (a word
+// too long for a line is split); CR, LF and CRLF keep their breaks.
+QString WrappedHelpTag(const std::string& tag) {
+  QString text = QString::fromStdString(tag);
+  text.replace("\r\n", "\n");
+  text.replace('\r', '\n');
+  const QFont font = QToolTip::font();
+  const qreal width = QFontMetrics(font).averageCharWidth() * kHelpTagChars;
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  QStringList lines;
+  for (const QString& paragraph : text.split('\n')) {
+    if (paragraph.isEmpty()) {
+      lines << QString();
+      continue;
+    }
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      QString part = paragraph.mid(line.textStart(), line.textLength());
+      while (part.endsWith(' ')) part.chop(1);
+      lines << part;
+    }
+    layout.endLayout();
+  }
+  QString wrapped = lines.join('\n');
+  // Qt shows a tip that looks like markup as rich text; ours are plain, breaks kept.
+  if (Qt::mightBeRichText(wrapped))
+    wrapped = "<p style='white-space:pre'>" + wrapped.toHtmlEscaped() + "</p>";
+  return wrapped;
+}
+
+}  // namespace
 
 Control::Control(Window& owner) : owner_(&owner) {}
 
@@ -18,8 +62,9 @@ void Control::SetWidget(QWidget* widget) {
   widget_ = widget;
   if (!widget) return;
   widget->setParent(Content());
-  widget->setGeometry(left_, top_, width_, height_);
+  widget->setGeometry(WidgetGeometry());
   widget->setEnabled(enabled_);
+  if (!helpTag_.empty()) widget->setToolTip(WrappedHelpTag(helpTag_));
   ApplyVisibility();
 }
 
@@ -28,8 +73,12 @@ void Control::SetBounds(int left, int top, int width, int height) {
   top_ = top;
   width_ = std::max(width, 0);
   height_ = std::max(height, 0);
-  if (widget_) widget_->setGeometry(left_, top_, width_, height_);
+  ApplyGeometry();
   BoundsChanged();
+}
+
+void Control::ApplyGeometry() {
+  if (widget_) widget_->setGeometry(WidgetGeometry());
 }
 
 void Control::SetVisible(bool visible) {
@@ -56,7 +105,7 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetHelpTag(const std::string& tag) {
   helpTag_ = tag;
-  if (widget_) widget_->setToolTip(QString::fromStdString(tag));
+  if (widget_) widget_->setToolTip(tag.empty() ? QString() : WrappedHelpTag(tag));
 }
 
 }  // namespace fw

@@ -38,7 +38,7 @@ class Control {
   void SetVisible(bool visible);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
-  // The tip shown while the pointer rests on the control.
+  // The tip shown while the pointer rests on the control, in lines of a readable width.
   std::string HelpTag() const { return helpTag_; }
   void SetHelpTag(const std::string& tag);
   // The control's widget (nullptr for controls without one, or once the window is gone).
@@ -47,6 +47,9 @@ class Control {
  protected:
   // Runs after the bounds change (a canvas resizes its backing picture here).
   virtual void BoundsChanged() {}
+  // Where the widget goes in the content area: the bounds, unless the control needs more room.
+  virtual QRect WidgetGeometry() const { return QRect(left_, top_, width_, height_); }
+  void ApplyGeometry();
   // Takes the widget as a child of the content area at the control's bounds.
   void SetWidget(QWidget* widget);
   // The content area the widgets go into.

@@ -11,6 +11,7 @@
 #include <QStyleOptionHeader>
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 #include "framework/base/runtime.h"
 #include "framework/base/text.h"
@@ -37,6 +38,63 @@ std::vector<int> StableMergeOrder(int n, const std::function<int(int, int)>& com
   return a;
 }
 
+namespace {
+
+constexpr int kTextLeft = 4;   // a cell's text starts this far in
+constexpr int kTextRight = 2;  // and keeps this far from the cell's right edge
+constexpr int kMinColumn = 16;
+constexpr int kGrip = 4;  // a press this close to a heading divider grabs it
+
+int Sum(const std::vector<int>& w, std::size_t from, std::size_t to) {
+  return std::accumulate(w.begin() + static_cast<std::ptrdiff_t>(from),
+                         w.begin() + static_cast<std::ptrdiff_t>(to), 0);
+}
+
+// Moves the right edge of column `col` to content x `edge`. With a fixed total the columns on
+// the far side of the moved edge give or take the room, nearest first, none below kMinColumn;
+// otherwise column `col` alone changes.
+std::vector<int> MoveDivider(std::vector<int> w, std::size_t col, int edge, bool fixedTotal) {
+  const int left = Sum(w, 0, col);
+  if (!fixedTotal) {
+    w[col] = std::max(edge - left, kMinColumn);
+    return w;
+  }
+  const int delta = edge - (left + w[col]);
+  // Growing takes from the columns to the right; shrinking gives to the next column and takes
+  // from this one and those to its left.
+  const bool grow = delta > 0;
+  int room = 0;
+  for (std::size_t j = 0; j < w.size(); ++j)
+    if (grow ? j > col : j <= col) room += std::max(w[j] - kMinColumn, 0);
+  int move = std::min(std::abs(delta), room);
+  w[grow ? col : col + 1] += move;
+  for (std::size_t step = 0; step < w.size() && move > 0; ++step) {
+    if (grow ? col + 1 + step >= w.size() : step > col) break;
+    int& giver = w[grow ? col + 1 + step : col - step];
+    const int take = std::min(move, std::max(giver - kMinColumn, 0));
+    giver -= take;
+    move -= take;
+  }
+  return w;
+}
+
+// Whole-pixel widths for the wanted ones, rounded at the running edges; the last column ends
+// at `total`.
+std::vector<int> FillWidths(const std::vector<double>& want, int total) {
+  std::vector<int> out(want.size());
+  double edge = 0;
+  int prev = 0;
+  for (std::size_t k = 0; k < want.size(); ++k) {
+    edge += want[k];
+    const int right = k + 1 == want.size() ? total : static_cast<int>(std::lround(edge));
+    out[k] = std::max(right - prev, 0);
+    prev = right;
+  }
+  return out;
+}
+
+}  // namespace
+
 class ListBoxView : public QAbstractScrollArea {
  public:
   explicit ListBoxView(ListBox* owner) : owner_(owner) {
@@ -45,6 +103,7 @@ class ListBoxView : public QAbstractScrollArea {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
+    viewport()->setMouseTracking(true);  // the divider cursor
   }
 
   QFont CellFont() const { return MakeFont(owner_->font_, owner_->size_); }
@@ -53,14 +112,42 @@ class ListBoxView : public QAbstractScrollArea {
   }
   int HeadingHeight() const { return owner_->hasHeading_ ? QFontMetrics(font()).height() + 8 : 0; }
   int First() const { return verticalScrollBar()->value(); }
-  void UpdateScroll() {
-    const int rows = std::max((viewport()->height() - HeadingHeight()) / std::max(RowHeight(), 1), 1);
+  int Offset() const { return horizontalScrollBar()->value(); }
+  int VisibleRows() const {
+    return std::max((viewport()->height() - HeadingHeight()) / std::max(RowHeight(), 1), 1);
+  }
+
+  // The columns as laid out for the viewport's width: the stored or the user's widths, and
+  // with a horizontal scroll bar each column at least as wide as its widest text.
+  std::vector<int> Widths() const {
+    const ListBox& lb = *owner_;
+    std::vector<int> w = lb.ColumnPixelWidths(viewport()->width());
+    if (lb.scrollH_ && lb.userWidths_.empty()) {
+      const QFontMetrics fm(CellFont());
+      for (const auto& cells : lb.rows_)
+        for (std::size_t c = 0; c < cells.size() && c < w.size(); ++c)
+          w[c] =
+              std::max(w[c], kTextLeft + fm.horizontalAdvance(QString::fromStdString(cells[c])) + kTextRight);
+    }
+    return w;
+  }
+
+  void Relayout() {
+    const int rows = VisibleRows();
     verticalScrollBar()->setRange(0, std::max(0, owner_->ListCount() - rows));
     verticalScrollBar()->setPageStep(rows);
+    widths_ = Widths();
+    const int vw = viewport()->width();
+    horizontalScrollBar()->setRange(0, std::max(0, Sum(widths_, 0, widths_.size()) - vw));
+    horizontalScrollBar()->setPageStep(std::max(vw, 1));
+    horizontalScrollBar()->setSingleStep(kMinColumn);
     viewport()->update();
   }
+  void EnsureLaidOut() {
+    if (widths_.size() != static_cast<std::size_t>(owner_->columns_)) widths_ = Widths();
+  }
   void EnsureVisible(int row) {
-    const int rows = std::max((viewport()->height() - HeadingHeight()) / std::max(RowHeight(), 1), 1);
+    const int rows = VisibleRows();
     if (row < First()) verticalScrollBar()->setValue(row);
     if (row >= First() + rows) verticalScrollBar()->setValue(row - rows + 1);
   }
@@ -68,17 +155,20 @@ class ListBoxView : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* e) override {
     QAbstractScrollArea::resizeEvent(e);
-    UpdateScroll();
+    Relayout();
   }
   void scrollContentsBy(int, int) override { viewport()->update(); }
 
   void paintEvent(QPaintEvent*) override {
     ListBox& lb = *owner_;
+    EnsureLaidOut();
     QPainter p(viewport());
+    const int off = Offset();
+    p.translate(-off, 0);
     const int w = viewport()->width();
+    const int content = Sum(widths_, 0, widths_.size());
     const int hh = HeadingHeight();
     const int rh = std::max(RowHeight(), 1);
-    const auto widths = lb.ColumnPixelWidths(w);
     const QFont cellFont = CellFont();
     const QFontMetrics fm(cellFont);
     const int baseline = (rh - fm.height()) / 2 + fm.ascent();
@@ -89,9 +179,10 @@ class ListBoxView : public QAbstractScrollArea {
       const int top = hh + s * rh;
       int left = 0;
       for (int col = 0; col < lb.columns_; ++col) {
-        const int cw = widths[static_cast<std::size_t>(col)];
+        const int cw = widths_[static_cast<std::size_t>(col)];
         const QRect cell(left, top, cw, rh);
         left += cw;
+        if (cell.right() < off || cell.left() >= off + w) continue;  // scrolled out of sight
         p.save();
         p.setClipRect(cell);
         p.translate(cell.topLeft());
@@ -110,14 +201,14 @@ class ListBoxView : public QAbstractScrollArea {
           const QColor ink =
               (!ownBackground && selected) ? palette().color(QPalette::HighlightedText) : QColor(Qt::black);
           g.SetForeColor(RGB(ink.red(), ink.green(), ink.blue()));
-          const int tx = 4;
           bool drawn = false;
           if (lb.CellTextPaint)
-            drawn = DispatchValue<bool>([&] { return lb.CellTextPaint(g, row, col, tx, baseline); }, false);
+            drawn = DispatchValue<bool>([&] { return lb.CellTextPaint(g, row, col, kTextLeft, baseline); },
+                                        false);
           if (!drawn) {
             const QString text = fm.elidedText(QString::fromStdString(lb.Cell(row, col)), Qt::ElideRight,
-                                               std::max(cw - tx - 2, 0));
-            g.DrawString(text.toStdString(), tx, baseline);
+                                               std::max(cw - kTextLeft - kTextRight, 0));
+            g.DrawString(text.toStdString(), kTextLeft, baseline);
           }
         }
         p.restore();
@@ -130,13 +221,13 @@ class ListBoxView : public QAbstractScrollArea {
     };
     if (lb.gridH_ == GridLines::ThinDotted || lb.gridH_ == GridLines::ThinSolid) {
       p.setPen(pen(lb.gridH_));
-      for (int s = 1; s <= slotCount; ++s) p.drawLine(0, hh + s * rh - 1, w, hh + s * rh - 1);
+      for (int s = 1; s <= slotCount; ++s) p.drawLine(0, hh + s * rh - 1, content, hh + s * rh - 1);
     }
     if (lb.gridV_ == GridLines::ThinDotted || lb.gridV_ == GridLines::ThinSolid) {
       p.setPen(pen(lb.gridV_));
       int x = 0;
       for (int col = 0; col + 1 < lb.columns_; ++col) {
-        x += widths[static_cast<std::size_t>(col)];
+        x += widths_[static_cast<std::size_t>(col)];
         p.drawLine(x - 1, hh, x - 1, viewport()->height());
       }
     }
@@ -144,29 +235,57 @@ class ListBoxView : public QAbstractScrollArea {
     if (hh > 0) {
       int x = 0;
       for (int col = 0; col < lb.columns_; ++col) {
-        QStyleOptionHeader opt;
+        QStyleOptionHeaderV2 opt;
         opt.initFrom(this);
-        opt.rect = QRect(x, 0, widths[static_cast<std::size_t>(col)], hh);
+        // The style lays the label and the sort arrow out side by side only for a horizontal
+        // header; without this state the label gets no room at all beside the arrow.
+        opt.state |= QStyle::State_Horizontal | QStyle::State_Raised;
+        opt.orientation = Qt::Horizontal;
+        opt.rect = QRect(x, 0, widths_[static_cast<std::size_t>(col)], hh);
         opt.section = col;
         opt.text = QString::fromStdString(lb.Heading(col));
         opt.textAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        opt.position = QStyleOptionHeader::Middle;
+        opt.textElideMode = Qt::ElideRight;
+        opt.position = lb.columns_ == 1         ? QStyleOptionHeader::OnlyOneSection
+                       : col == 0               ? QStyleOptionHeader::Beginning
+                       : col + 1 == lb.columns_ ? QStyleOptionHeader::End
+                                                : QStyleOptionHeader::Middle;
         if (col == lb.sortColumn_)
           opt.sortIndicator = lb.sortAscending_ ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
         style()->drawControl(QStyle::CE_Header, &opt, &p, this);
-        x += widths[static_cast<std::size_t>(col)];
+        x += widths_[static_cast<std::size_t>(col)];
       }
     }
+  }
+
+  // The column whose right edge is within the grip of content x, -1 when none. Without a
+  // horizontal scroll bar the last edge is the list's own edge and stays put.
+  int DividerAt(int x, int y) const {
+    const ListBox& lb = *owner_;
+    if (!lb.resizable_ || y >= HeadingHeight()) return -1;
+    const int last = lb.scrollH_ ? lb.columns_ : lb.columns_ - 1;
+    int edge = 0;
+    for (int col = 0; col < last; ++col) {
+      edge += widths_[static_cast<std::size_t>(col)];
+      if (std::abs(x - edge) <= kGrip) return col;
+    }
+    return -1;
   }
 
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;
     ListBox& lb = *owner_;
+    EnsureLaidOut();
     const QPoint at = e->position().toPoint();
-    const auto widths = lb.ColumnPixelWidths(viewport()->width());
+    const int x = at.x() + Offset();
+    dragged_ = DividerAt(x, at.y());
+    if (dragged_ >= 0) {
+      grab_ = x - Sum(widths_, 0, static_cast<std::size_t>(dragged_) + 1);
+      return;
+    }
     int col = 0, left = 0;
-    while (col + 1 < lb.columns_ && at.x() >= left + widths[static_cast<std::size_t>(col)])
-      left += widths[static_cast<std::size_t>(col++)];
+    while (col + 1 < lb.columns_ && x >= left + widths_[static_cast<std::size_t>(col)])
+      left += widths_[static_cast<std::size_t>(col++)];
     const int hh = HeadingHeight();
     if (at.y() < hh) {
       if (lb.sortable_) {
@@ -182,10 +301,27 @@ class ListBoxView : public QAbstractScrollArea {
     }
     const int top = hh + (row - First()) * RowHeight();
     if (lb.CellClick &&
-        DispatchValue<bool>([&] { return lb.CellClick(row, col, at.x() - left, at.y() - top); }, false))
+        DispatchValue<bool>([&] { return lb.CellClick(row, col, x - left, at.y() - top); }, false))
       return;
     lb.SetListIndex(row);
   }
+
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint();
+    const int x = at.x() + Offset();
+    if (dragged_ < 0) {
+      if (DividerAt(x, at.y()) >= 0)
+        viewport()->setCursor(Qt::SplitHCursor);
+      else
+        viewport()->unsetCursor();
+      return;
+    }
+    owner_->userWidths_ =
+        MoveDivider(widths_, static_cast<std::size_t>(dragged_), x - grab_, !owner_->scrollH_);
+    Relayout();
+  }
+
+  void mouseReleaseEvent(QMouseEvent*) override { dragged_ = -1; }
 
   void keyPressEvent(QKeyEvent* e) override {
     ListBox& lb = *owner_;
@@ -200,6 +336,9 @@ class ListBoxView : public QAbstractScrollArea {
 
  private:
   ListBox* owner_;
+  std::vector<int> widths_;  // as laid out by the last Relayout
+  int dragged_ = -1;         // the column whose divider is being dragged, -1 when none
+  int grab_ = 0;             // where on the divider the press landed
 };
 
 ListBox::ListBox(Window& owner) : Control(owner), view_(new ListBoxView(this)) {
@@ -208,18 +347,40 @@ ListBox::ListBox(Window& owner) : Control(owner), view_(new ListBoxView(this)) {
 }
 
 void ListBox::Changed() {
-  if (Widget()) view_->UpdateScroll();
+  if (Widget()) view_->Relayout();
 }
+
+void ListBox::ResetUserWidths() { userWidths_.clear(); }
 
 void ListBox::SetColumnCount(int n) {
   columns_ = std::max(n, 1);
   headings_.resize(static_cast<std::size_t>(columns_));
+  ResetUserWidths();
   Changed();
 }
 
 void ListBox::SetColumnWidths(const std::string& widths) {
   widths_ = widths;
+  ResetUserWidths();
   Changed();
+}
+
+void ListBox::SetScrollBarHorizontal(bool on) {
+  scrollH_ = on;
+  if (Widget()) view_->setHorizontalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  Changed();
+}
+
+void ListBox::SetScrollBarVertical(bool on) {
+  scrollV_ = on;
+  if (Widget()) view_->setVerticalScrollBarPolicy(on ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+  Changed();
+}
+
+int ListBox::ColumnWidth(int col) const {
+  if (col < 0 || col >= columns_) throw OutOfBoundsException("list column " + Str(col));
+  const auto widths = Widget() ? view_->Widths() : ColumnPixelWidths(Width());
+  return widths[static_cast<std::size_t>(col)];
 }
 
 void ListBox::SetHasHeading(bool on) {
@@ -341,6 +502,19 @@ void ListBox::SortByColumn(int col, bool ascending) {
 }
 
 std::vector<int> ListBox::ColumnPixelWidths(int total) const {
+  if (userWidths_.size() == static_cast<std::size_t>(columns_)) {
+    std::vector<int> out = userWidths_;
+    const int sum = std::accumulate(out.begin(), out.end(), 0);
+    if (scrollH_) {
+      // Scrollable: the widths stand; a narrow set leaves no gap after the last column.
+      out.back() += std::max(total - sum, 0);
+      return out;
+    }
+    // Filling: the same proportions over the new width (a scroll bar came or went).
+    std::vector<double> want(out.begin(), out.end());
+    for (double& v : want) v = sum > 0 ? v * total / sum : 0;
+    return FillWidths(want, total);
+  }
   std::vector<double> percent(static_cast<std::size_t>(columns_), -1.0);
   std::vector<double> share(static_cast<std::size_t>(columns_), 1.0);
   const QStringList parts = QString::fromStdString(widths_).split(',', Qt::SkipEmptyParts);
@@ -364,17 +538,10 @@ std::vector<int> ListBox::ColumnPixelWidths(int total) const {
       shares += share[static_cast<std::size_t>(i)];
   }
   const double rest = std::max(total - used, 0.0);
-  std::vector<int> out(static_cast<std::size_t>(columns_));
-  double edge = 0;
-  int prev = 0;
-  for (int i = 0; i < columns_; ++i) {
-    const auto k = static_cast<std::size_t>(i);
-    edge += percent[k] >= 0 ? total * percent[k] / 100.0 : (shares > 0 ? rest * share[k] / shares : 0);
-    const int right = i + 1 == columns_ ? total : static_cast<int>(std::lround(edge));
-    out[k] = std::max(right - prev, 0);
-    prev = right;
-  }
-  return out;
+  std::vector<double> want(static_cast<std::size_t>(columns_));
+  for (std::size_t k = 0; k < want.size(); ++k)
+    want[k] = percent[k] >= 0 ? total * percent[k] / 100.0 : (shares > 0 ? rest * share[k] / shares : 0);
+  return FillWidths(want, total);
 }
 
 }  // namespace fw

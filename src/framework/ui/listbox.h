@@ -23,6 +23,9 @@ std::vector<int> StableMergeOrder(int n, const std::function<int(int, int)>& com
 // ColumnWidths: comma-separated, "50%" a share of the width, "2" or "2*" a proportional share
 // of what the percentages leave; columns not listed take one share each.
 // A heading click sorts by that column (again: the other way), unless the list is unsortable.
+// With resizable columns a drag of a heading divider resizes instead; the columns then keep
+// the widths the user gave them until ColumnWidths or ColumnCount is set again.
+// Scroll bars show themselves only while the content needs them.
 class ListBox : public Control {
  public:
   explicit ListBox(Window& owner);
@@ -44,8 +47,17 @@ class ListBox : public Control {
   void SetDefaultRowHeight(int pixels);
   void SetGridLinesHorizontal(GridLines g);
   void SetGridLinesVertical(GridLines g);
-  // Stored; columns always fill the list's width.
+  // Without a horizontal scroll bar the columns fill the list's width, and a divider drag
+  // takes the room from the columns beyond it; with one, a column grows to its widest text
+  // and a divider drag changes that column alone.
+  bool ColumnsResizable() const { return resizable_; }
   void SetColumnsResizable(bool on) { resizable_ = on; }
+  bool ScrollBarHorizontal() const { return scrollH_; }
+  void SetScrollBarHorizontal(bool on);
+  bool ScrollBarVertical() const { return scrollV_; }
+  void SetScrollBarVertical(bool on);
+  // The column's width in pixels as laid out now.
+  int ColumnWidth(int col) const;
   bool Sortable() const { return sortable_; }
   void SetSortable(bool on) { sortable_ = on; }
 
@@ -80,7 +92,9 @@ class ListBox : public Control {
   friend class ListBoxView;
   void CheckCell(int row, int col) const;
   void Changed();
+  // The columns' widths for a content area `total` pixels wide, before any growth to fit text.
   std::vector<int> ColumnPixelWidths(int total) const;
+  void ResetUserWidths();
 
   ListBoxView* view_;
   int columns_ = 1;
@@ -94,6 +108,10 @@ class ListBox : public Control {
   GridLines gridH_ = GridLines::Default;
   GridLines gridV_ = GridLines::Default;
   bool resizable_ = false;
+  bool scrollH_ = false;
+  bool scrollV_ = true;
+  // Pixel widths from the user's divider drags; empty while the stored widths apply.
+  std::vector<int> userWidths_;
   bool sortable_ = true;
   int selected_ = -1;
   int lastIndex_ = -1;

@@ -12,7 +12,8 @@ namespace fw {
 
 // A static text. The text is shown as written ("<b>x</b>" shows those characters); CR, LF and
 // CRLF each break a line. TextFont "" or "System" is the default font; TextSize is in pixels,
-// 0 for the default size.
+// 0 for the default size. An italic text's label reaches past the bounds by what its glyphs
+// overhang, so none is cut; the text itself is laid out in the bounds as any other.
 class StaticText : public Control {
  public:
   explicit StaticText(Window& owner);
@@ -42,6 +43,8 @@ class StaticText : public Control {
 
  private:
   void ApplyFont();
+  void ApplyInkRoom();
+  QRect WidgetGeometry() const override;
   QLabel* label_;
   std::string text_;
   std::string font_;
@@ -52,6 +55,8 @@ class StaticText : public Control {
   TextAlign align_ = TextAlign::Left;
   Color color_{};
   bool multiline_ = false;
+  int inkLeft_ = 0;  // the room beyond the bounds for overhanging glyphs
+  int inkRight_ = 0;
 };
 
 }  // namespace fw
