@@ -631,6 +631,30 @@ class PrefwinTest : public StorageUiTest {
   }
 };
 
+// Guards the fault where OK cut a longer preferences file down to its first 16 bytes.
+TEST_F(PrefwinTest, OkKeepsWhatALongerFileHoldsAfterTheSixteenthByte) {
+  storage::applyprefs({true, true, true, 100});
+  ASSERT_TRUE(storage::saveprefs(storage::currentprefs()));
+  Bytes bytes = ReadAll(storage::prefsfile());
+  ASSERT_EQ(bytes.size(), 16u);
+  const Bytes tail{'t', 'a', 'i', 'l', 0, 0xFF, 1, 2, 3};
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  WriteAll(storage::prefsfile(), bytes);
+  ASSERT_EQ(ReadAll(storage::prefsfile()).size(), 25u);
+
+  app->openprefs();
+  auto& dialog = prefwin();
+  dialog.OnActivate();
+  dialog.Slider1.SetValue(44);
+  dialog.PushButton1.Push();
+
+  auto out = fw::BinaryStream::InMemory();
+  storage::encodeprefs(out, {true, true, true, 44});
+  Bytes expected = out.Bytes();
+  expected.insert(expected.end(), tail.begin(), tail.end());
+  EXPECT_EQ(ReadAll(storage::prefsfile()), expected);
+}
+
 TEST_F(PrefwinTest, ActivateLoadsTheControlsAndChangesNoGlobal) {
   storage::applyprefs({true, false, true, 37});
   auto& dialog = prefwin();
