@@ -193,6 +193,8 @@ std::string checkgame(const GameDocument& g) {
     const RaceEntry& race = g.races[i];
     const std::string name = "race " + std::to_string(i + 1);
     first(CheckString(race.name, "the name of " + name));
+    // A racer's distance starts at 0 and only grows: a race shorter than that never ends.
+    if (race.length < 0) first(name + " is " + fw::Str(race.length) + " long");
     if (race.numcontests < 0 || race.numcontests > kMaxContestants ||
         static_cast<std::size_t>(race.numcontests) != race.contestants.size())
       first(name + " has " + fw::Str(race.numcontests) + " contestants; a race has 0 to 5");

@@ -98,8 +98,8 @@ struct ReadResult {
 // a record the document needs (a nil team, fewer races or seasons than counted).
 GameDocument capturegame();
 // Empty when every value lies in what a document may hold, else the first reason it does not:
-// strings of at most 255 bytes, pant types 0..8, counts within the bounds above, 0..5
-// contestants per race, each naming a team 1..25.
+// strings of at most 255 bytes, pant types 0..8, counts within the bounds above, race lengths
+// of at least 0, 0..5 contestants per race, each naming a team 1..25.
 std::string checkgame(const GameDocument& game);
 
 // Writes the document, tag first. Raises fw::IOException when the game cannot be written

@@ -415,6 +415,8 @@ const Damage kDamages[] = {
     // Guards the fault where contestant 0 loaded and every look at the race raised NilObjectException.
     {"contestant 0 in a used slot", [](RawDocument& d) { d.g.races[1].contestants[2] = 0; },
      storage::ReadFault::kDamaged},
+    {"negative race length", [](RawDocument& d) { d.g.races[1].length = -125; },
+     storage::ReadFault::kDamaged},
     // Guard the fault where a valid but huge document exhausted memory.
     {"races beyond the bound",
      [](RawDocument& d) {
