@@ -256,8 +256,9 @@ struct BinaryStream::Impl {
     if (CallFsync(fd) != 0) throw WriteError(name, ErrnoText(errno));
     const int descriptor = fd;
     fd = -1;
-    // Some file systems report a full disk only here.
-    if (CallClose(descriptor) != 0) throw WriteError(name, ErrnoText(errno));
+    // Some file systems report a full disk only here. An interrupted close has still closed
+    // the file, whose content the sync has already put on the disk.
+    if (CallClose(descriptor) != 0 && errno != EINTR) throw WriteError(name, ErrnoText(errno));
     if (::rename(temp.c_str(), target.c_str()) != 0) throw WriteError(name, ErrnoText(errno));
     temp.clear();
     SyncFolder(FolderOf(target));
