@@ -44,9 +44,15 @@ fw::FolderItem ReachPrefsFile() {
   return file;
 }
 
+// The bytes of the record that encodeprefs writes.
+constexpr std::int64_t kPrefsBytes = 16;
+
+// Replaces the record in one atomic step; whatever an earlier file held beyond the record
+// stays behind it.
 void WritePrefsFile(const fw::FolderItem& file, const Preferences& prefs) {
   fw::BinaryStream out = fw::BinaryStream::Create(file);
   encodeprefs(out, prefs);
+  out.WriteTailOf(file, kPrefsBytes);
   out.Close();
 }
 

@@ -16,6 +16,14 @@ constexpr std::int64_t kMinResultBytes = 1 + 4 + 4;
 constexpr std::int64_t kSeasonBytes = 4 + 4;
 constexpr std::size_t kMaxStringBytes = 255;
 
+// The largest document the bounds allow, every string at its longest.
+constexpr std::int64_t kLongString = 1 + kMaxStringBytes;
+constexpr std::int64_t kLargestDocument =
+    kLongString + 4 + 2 * kLongString + 5 * 4 + kTeamCount * (2 * kLongString + 6 * 4) +
+    kMaxRaces * (kLongString + 4 + 4 + kMaxContestants * 4 + 3 * 4 + 4) + 4 +
+    std::int64_t{kMaxResults} * (kLongString + 4 + 4) + 4 + 4 + kMaxSeasons * kSeasonBytes;
+static_assert(kLargestDocument <= kMaxDocumentBytes, "a document within the bounds must be readable");
+
 // A damaged document, caught by readgame.
 struct Damaged {
   std::string reason;
@@ -35,13 +43,14 @@ class FieldReader {
     if (in_.ReadPastEnd()) throw Damaged{"it ends too early"};
     return s;
   }
-  // A count of records of at least `minBytes` each, checked against the bytes left.
-  Integer Count(const std::string& what, std::int64_t minBytes) {
-    const Integer n = Int();
+  // A count of at most `max` records of at least `minBytes` each, checked against the bytes
+  // left before anything is allocated for them.
+  void CheckCount(Integer n, const std::string& what, std::int64_t minBytes, Integer max) {
     if (n < 0) throw Damaged{"it counts " + fw::Str(n) + " " + what};
+    if (n > max)
+      throw Damaged{"it counts " + fw::Str(n) + " " + what + "; a game holds at most " + fw::Str(max)};
     if (static_cast<std::int64_t>(n) * minBytes > in_.Remaining())
       throw Damaged{"it counts " + fw::Str(n) + " " + what + ", more than the file holds"};
-    return n;
   }
 
  private:
@@ -51,6 +60,12 @@ class FieldReader {
 std::string CheckString(const std::string& s, const std::string& what) {
   if (s.size() > kMaxStringBytes)
     return what + " is " + std::to_string(s.size()) + " bytes long; at most 255 bytes fit";
+  return {};
+}
+
+std::string CheckBound(std::size_t n, const std::string& what, Integer max) {
+  if (n > static_cast<std::size_t>(max))
+    return "it holds " + std::to_string(n) + " " + what + "; a game holds at most " + fw::Str(max);
   return {};
 }
 
@@ -81,9 +96,7 @@ GameDocument DecodeGame(fw::BinaryStream& in) {
     t.points = r.Int();
     t.wins = r.Int();
   }
-  if (g.numraces < 0) throw Damaged{"it counts " + fw::Str(g.numraces) + " races"};
-  if (static_cast<std::int64_t>(g.numraces) * kMinRaceBytes > in.Remaining())
-    throw Damaged{"it counts " + fw::Str(g.numraces) + " races, more than the file holds"};
+  r.CheckCount(g.numraces, "races", kMinRaceBytes, kMaxRaces);
   g.races.resize(static_cast<std::size_t>(g.numraces));
   for (std::size_t i = 0; i < g.races.size(); ++i) {
     RaceEntry& race = g.races[i];
@@ -98,7 +111,9 @@ GameDocument DecodeGame(fw::BinaryStream& in) {
     for (Integer& p : race.prize) p = r.Int();
     race.cost = r.Int();
   }
-  g.results.resize(static_cast<std::size_t>(r.Count("results", kMinResultBytes)));
+  const Integer resultcount = r.Int();
+  r.CheckCount(resultcount, "results", kMinResultBytes, kMaxResults);
+  g.results.resize(static_cast<std::size_t>(resultcount));
   for (ResultEntry& result : g.results) {
     result.name = r.Str();
     result.place = r.Int();
@@ -106,9 +121,7 @@ GameDocument DecodeGame(fw::BinaryStream& in) {
   }
   g.week = r.Int();
   g.season = r.Int();
-  if (g.season < 0) throw Damaged{"its season is " + fw::Str(g.season)};
-  if (static_cast<std::int64_t>(g.season) * kSeasonBytes > in.Remaining())
-    throw Damaged{"it counts " + fw::Str(g.season) + " seasons, more than the file holds"};
+  r.CheckCount(g.season, "seasons", kSeasonBytes, kMaxSeasons);
   g.seasons.resize(static_cast<std::size_t>(g.season));
   for (SeasonEntry& s : g.seasons) {
     s.monkeywon = r.Int();
@@ -173,20 +186,26 @@ std::string checkgame(const GameDocument& g) {
     first(CheckString(g.teams[i].names, "the driver of " + team));
     first(CheckPantType(g.teams[i].pantstype, team + "'s"));
   }
+  first(CheckBound(g.races.size(), "races", kMaxRaces));
   if (g.numraces < 0 || static_cast<std::size_t>(g.numraces) != g.races.size())
     first("it counts " + fw::Str(g.numraces) + " races but holds " + std::to_string(g.races.size()));
   for (std::size_t i = 0; i < g.races.size(); ++i) {
     const RaceEntry& race = g.races[i];
     const std::string name = "race " + std::to_string(i + 1);
     first(CheckString(race.name, "the name of " + name));
+    // A racer's distance starts at 0 and only grows: a race shorter than that never ends.
+    if (race.length < 0) first(name + " is " + fw::Str(race.length) + " long");
     if (race.numcontests < 0 || race.numcontests > kMaxContestants ||
         static_cast<std::size_t>(race.numcontests) != race.contestants.size())
       first(name + " has " + fw::Str(race.numcontests) + " contestants; a race has 0 to 5");
+    // Every contestant is looked up as a team record: 0 would find the nil slot 0.
     for (Integer c : race.contestants)
-      if (c < 0 || c > kTeamCount) first(name + " names team " + fw::Str(c) + "; teams are 0 to 25");
+      if (c < 1 || c > kTeamCount) first(name + " names team " + fw::Str(c) + "; teams are 1 to 25");
   }
+  first(CheckBound(g.results.size(), "results", kMaxResults));
   for (std::size_t i = 0; i < g.results.size(); ++i)
     first(CheckString(g.results[i].name, "the name of result " + std::to_string(i + 1)));
+  first(CheckBound(g.seasons.size(), "seasons", kMaxSeasons));
   if (g.season < 0 || static_cast<std::size_t>(g.season) != g.seasons.size())
     first("its season is " + fw::Str(g.season) + " but it holds " + std::to_string(g.seasons.size()) +
           " seasons");
@@ -254,6 +273,12 @@ bool readtag(fw::BinaryStream& in) {
 
 ReadResult readgame(fw::BinaryStream& in) {
   ReadResult result;
+  if (in.Length() > kMaxDocumentBytes) {
+    result.fault = ReadFault::kDamaged;
+    result.message = "The saved game is damaged: it is " + std::to_string(in.Length()) +
+                     " bytes long, more than any game can hold.";
+    return result;
+  }
   if (!readtag(in)) {
     result.fault = ReadFault::kWrongTag;
     result.message = "It is not a Zindlewick saved game.";

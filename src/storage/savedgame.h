@@ -17,6 +17,13 @@ inline constexpr const char* kVersionTag = "Vers 1.0";
 inline constexpr Integer kTeamCount = 25;
 inline constexpr Integer kMaxContestants = 5;
 inline constexpr Integer kMaxPantType = 8;
+// What a document may hold, far beyond what a long game produces: a week deals fewer than ten
+// races, a season of 20 weeks adds at most 20 results and one season record.
+inline constexpr Integer kMaxRaces = 100;
+inline constexpr Integer kMaxSeasons = 10000;
+inline constexpr Integer kMaxResults = 20 * kMaxSeasons;
+// The largest file read as a document; the largest document within the bounds above fits.
+inline constexpr std::int64_t kMaxDocumentBytes = 64 * 1024 * 1024;
 
 // One team record as the document holds it.
 struct TeamEntry {
@@ -90,7 +97,9 @@ struct ReadResult {
 // The stored part of the current game state. Raises fw::RuntimeException when Module1 lacks
 // a record the document needs (a nil team, fewer races or seasons than counted).
 GameDocument capturegame();
-// Empty when every value lies in what a document may hold, else the first reason it does not.
+// Empty when every value lies in what a document may hold, else the first reason it does not:
+// strings of at most 255 bytes, pant types 0..8, counts within the bounds above, race lengths
+// of at least 0, 0..5 contestants per race, each naming a team 1..25.
 std::string checkgame(const GameDocument& game);
 
 // Writes the document, tag first. Raises fw::IOException when the game cannot be written
@@ -104,7 +113,7 @@ void writegame(fw::BinaryStream& out);
 // Reads the first string and tells whether it is the version tag.
 bool readtag(fw::BinaryStream& in);
 // Reads and checks a whole document, tag included, changing nothing. Bytes after the last
-// season record are never read.
+// season record are never read; a stream longer than kMaxDocumentBytes is refused unread.
 ReadResult readgame(fw::BinaryStream& in);
 
 // Puts a checked document into Module1: the globals, the 25 existing team records refilled,

@@ -1,11 +1,17 @@
 // Tests of the framework's files: folder items, special folders, binary streams, file types.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QTemporaryDir>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <set>
 #include <stdexcept>
 
 #include "framework/base/files.h"
@@ -189,6 +195,227 @@ TEST_F(FilesTest, AReadOnlyFolderLeavesTheOldFileByteForByte) {
       fw::IOException);
   std::filesystem::permissions(sub.Path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadAll(f), old);
+}
+
+// The names in a folder.
+std::set<std::string> Entries(const fw::FolderItem& folder) {
+  std::set<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder.Path())) names.insert(e.path().filename());
+  return names;
+}
+
+// Installs replacement write calls for one test and puts the system's back afterwards.
+class ScopedWriteCalls {
+ public:
+  explicit ScopedWriteCalls(fw::FileWriteCalls calls) : old_(fw::SetFileWriteCalls(std::move(calls))) {}
+  ~ScopedWriteCalls() { fw::SetFileWriteCalls(std::move(old_)); }
+
+ private:
+  fw::FileWriteCalls old_;
+};
+
+// Writes a new content of `bytes` bytes to `f` and closes it.
+void SaveBytes(const fw::FolderItem& f, std::size_t bytes) {
+  auto out = fw::BinaryStream::Create(f);
+  for (std::size_t i = 0; i < bytes; ++i) out.WriteByte(static_cast<std::uint8_t>(i));
+  out.Close();
+}
+
+// Guards the fault where a full disk turned a save into an empty file reported as saved.
+TEST_F(FilesTest, AFullDiskAtAnyStepFailsTheSaveAndKeepsTheOldFile) {
+  struct Case {
+    const char* name;
+    std::size_t bytes;  // the size of the new content
+    int failingWrite;   // the write call that fails (0: none), after half its bytes
+    bool fsyncFails;    // the file's sync reports the full disk
+    bool closeFails;    // the close reports it (as on network file systems)
+  };
+  const Case cases[] = {
+      {"the flush at Close", 100, 1, false, false},
+      {"a later write of a long content", 300000, 3, false, false},
+      {"the sync", 100, 0, true, false},
+      {"the close", 100, 0, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fw::FolderItem f = root_.Child("game.pant");
+    const Bytes old{1, 2, 3, 4, 5, 6, 7, 8, 9};
+    WriteAll(f, old);
+    int writes = 0;
+    fw::FileWriteCalls calls;
+    calls.write = [&](int fd, const void* data, std::size_t n) -> std::ptrdiff_t {
+      if (++writes < c.failingWrite || c.failingWrite == 0) return ::write(fd, data, n);
+      if (writes == c.failingWrite && n > 1) return ::write(fd, data, n / 2);  // a short write first
+      errno = ENOSPC;
+      return -1;
+    };
+    calls.fsync = [&](int fd) {
+      if (!c.fsyncFails) return ::fsync(fd);
+      errno = ENOSPC;
+      return -1;
+    };
+    calls.close = [&](int fd) {
+      const int r = ::close(fd);
+      if (!c.closeFails) return r;
+      errno = ENOSPC;
+      return -1;
+    };
+    ScopedWriteCalls scoped(calls);
+    try {
+      SaveBytes(f, c.bytes);
+      ADD_FAILURE() << "the save was reported good";
+    } catch (const fw::IOException& e) {
+      EXPECT_NE(std::string(e.what()).find("No space left on device"), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(ReadAll(f), old);
+    EXPECT_EQ(Entries(root_), (std::set<std::string>{"game.pant"})) << "a temporary file was left";
+  }
+}
+
+// Guards the fault where a power cut after the rename could leave an empty file.
+TEST_F(FilesTest, TheNewContentIsSyncedBeforeTheRenameAndTheFolderAfter) {
+  const fw::FolderItem f = root_.Child("game.pant");
+  const Bytes old{7, 7};
+  WriteAll(f, old);
+  std::vector<std::string> steps;
+  fw::FileWriteCalls calls;
+  calls.fsync = [&](int fd) {
+    struct stat st {};
+    ::fstat(fd, &st);
+    steps.push_back(std::string(S_ISDIR(st.st_mode) ? "folder" : "file") +
+                    (ReadAll(f) == old ? " before rename" : " after rename"));
+    return ::fsync(fd);
+  };
+  ScopedWriteCalls scoped(calls);
+  SaveBytes(f, 5);
+  EXPECT_EQ(steps, (std::vector<std::string>{"file before rename", "folder after rename"}));
+  EXPECT_EQ(ReadAll(f), (Bytes{0, 1, 2, 3, 4}));
+}
+
+TEST_F(FilesTest, ACloseAfterAFailedWriteNeverCommits) {
+  const fw::FolderItem f = root_.Child("game.pant");
+  WriteAll(f, {1});
+  fw::FileWriteCalls calls;
+  calls.write = [](int, const void*, std::size_t) -> std::ptrdiff_t {
+    errno = EIO;
+    return -1;
+  };
+  auto out = fw::BinaryStream::Create(f);
+  {
+    ScopedWriteCalls scoped(calls);
+    // A caller that goes on after the failed write and closes.
+    try {
+      for (int i = 0; i < 100000; ++i) out.WriteInt32(i);
+      ADD_FAILURE() << "no write failed";
+    } catch (const fw::IOException&) {
+    }
+  }
+  EXPECT_THROW(out.WriteInt32(0), fw::IOException);
+  EXPECT_THROW(out.Close(), fw::IOException);
+  EXPECT_EQ(ReadAll(f), (Bytes{1}));
+  EXPECT_EQ(Entries(root_), (std::set<std::string>{"game.pant"}));
+}
+
+// Guards the fault where a killed save left an unrecognisable temporary file for good.
+TEST_F(FilesTest, TemporaryFilesAreNamedAfterTheTargetAndStaleOnesGoAtTheNextGoodSave) {
+  const fw::FolderItem f = root_.Child("cur.pant");
+  std::set<std::string> duringWrite;
+  {
+    auto out = fw::BinaryStream::Create(f);
+    duringWrite = Entries(root_);
+  }
+  ASSERT_EQ(duringWrite.size(), 1u);
+  const std::string temp = *duringWrite.begin();
+  EXPECT_EQ(temp.rfind(".cur.pant.zwtmp-", 0), 0u) << temp;
+  EXPECT_EQ(temp.size(), std::string(".cur.pant.zwtmp-").size() + 6);
+
+  // What a killed save leaves, beside files that are not this document's temporaries.
+  const std::set<std::string> others{"cur.pant.zwtmp-abcdef", ".other.pant.zwtmp-abcdef",
+                                     ".cur.pant.zwtmp-abc", ".cur.pant.zwtmp-abcdefg", "notes.txt"};
+  for (const std::string& name : others) WriteAll(root_.Child(name), {1});
+  WriteAll(root_.Child(".cur.pant.zwtmp-Ab3xYz"), {1});
+  WriteAll(root_.Child(".cur.pant.zwtmp-000000"), {1});
+  // A failed save removes nothing but its own temporary file.
+  {
+    fw::FileWriteCalls calls;
+    calls.fsync = [](int) {
+      errno = EIO;
+      return -1;
+    };
+    ScopedWriteCalls scoped(calls);
+    EXPECT_THROW(SaveBytes(f, 3), fw::IOException);
+  }
+  EXPECT_EQ(Entries(root_).size(), others.size() + 2);
+  SaveBytes(f, 3);
+  std::set<std::string> expected = others;
+  expected.insert("cur.pant");
+  EXPECT_EQ(Entries(root_), expected);
+}
+
+TEST_F(FilesTest, ANameOfTheLongestLengthStillSaves) {
+  const fw::FolderItem f = root_.Child(std::string(255, 'n'));
+  SaveBytes(f, 2);
+  EXPECT_EQ(ReadAll(f), (Bytes{0, 1}));
+  EXPECT_EQ(Entries(root_).size(), 1u);
+}
+
+TEST_F(FilesTest, ASaveKeepsTheFilesPermissionsAndWritesThroughASymbolicLink) {
+  const fw::FolderItem real = root_.Child("real.pant");
+  WriteAll(real, {1});
+  ::chmod(real.NativePath().c_str(), 0640);
+  const fw::FolderItem link = root_.Child("link.pant");
+  std::filesystem::create_symlink(real.Path(), link.Path());
+  SaveBytes(link, 2);
+  EXPECT_TRUE(std::filesystem::is_symlink(link.Path()));
+  EXPECT_EQ(ReadAll(real), (Bytes{0, 1}));
+  struct stat st {};
+  ASSERT_EQ(::stat(real.NativePath().c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+}
+
+// Guards the fault where opening a named pipe blocked the program for good.
+TEST_F(FilesTest, OnlyRegularFilesAreOpenedAndNothingBlocks) {
+  const fw::FolderItem fifo = root_.Child("pipe.pant");
+  ASSERT_EQ(::mkfifo(fifo.NativePath().c_str(), 0600), 0);
+  auto opening = std::async(std::launch::async, [&] {
+    try {
+      fw::BinaryStream::Open(fifo);
+      return std::string("opened");
+    } catch (const fw::IOException& e) {
+      return std::string(e.what());
+    }
+  });
+  if (opening.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    // Free the blocked open() so that the test can end.
+    const int writer = ::open(fifo.NativePath().c_str(), O_WRONLY | O_NONBLOCK);
+    opening.wait();
+    if (writer >= 0) ::close(writer);
+    FAIL() << "opening a named pipe blocked";
+  }
+  EXPECT_NE(opening.get().find("not a regular file"), std::string::npos);
+  EXPECT_THROW(fw::BinaryStream::Open(fw::FolderItem("/dev/null")), fw::IOException);
+  // Writing over one is refused too, and it stays what it was.
+  EXPECT_THROW(fw::BinaryStream::Create(fifo), fw::IOException);
+  struct stat st {};
+  ASSERT_EQ(::lstat(fifo.NativePath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
+  EXPECT_EQ(Entries(root_), (std::set<std::string>{"pipe.pant"}));
+}
+
+TEST_F(FilesTest, WriteTailOfCopiesTheBytesBeyondAnOffset) {
+  const fw::FolderItem source = root_.Child("prefs");
+  Bytes old(25);
+  for (std::size_t i = 0; i < old.size(); ++i) old[i] = static_cast<std::uint8_t>(100 + i);
+  WriteAll(source, old);
+  auto out = fw::BinaryStream::Create(source);
+  out.WriteInt32(-1);
+  out.WriteTailOf(source, 16);
+  out.WriteTailOf(root_.Child("missing"), 0);  // nothing
+  out.WriteTailOf(source, 40);                 // beyond the end: nothing
+  out.Close();
+  Bytes expected{0xFF, 0xFF, 0xFF, 0xFF};
+  expected.insert(expected.end(), old.begin() + 16, old.end());
+  EXPECT_EQ(ReadAll(source), expected);
 }
 
 TEST_F(FilesTest, FolderItemsNameCreateAndDelete) {

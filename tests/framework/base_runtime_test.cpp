@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
+#include <cstdlib>
+#include <new>
 #include <set>
 
 #include "framework/base/array.h"
@@ -11,6 +14,37 @@
 #include "framework/base/runtime.h"
 #include "framework/base/text.h"
 #include "support/scripted_random.h"
+
+namespace {
+
+// While set, every allocation through operator new in this test executable fails; a request
+// of one allocation's failure (the one too large to be made) clears itself.
+std::atomic<bool> g_noMemory{false};
+std::atomic<bool> g_failOnce{false};
+
+}  // namespace
+
+// Every plain form of allocation is replaced together, so that each pair matches.
+void* operator new(std::size_t n) {
+  if (g_noMemory.load() || g_failOnce.exchange(false)) throw std::bad_alloc();
+  if (void* p = std::malloc(n == 0 ? 1 : n)) return p;
+  throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) { return operator new(n); }
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+  try {
+    return operator new(n);
+  } catch (...) {
+    return nullptr;
+  }
+}
+void* operator new[](std::size_t n, const std::nothrow_t& tag) noexcept { return operator new(n, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std::free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std::free(p); }
 
 namespace {
 
@@ -132,6 +166,48 @@ TEST(Dispatch, ExceptionReachesTheRoutineAndReturns) {
   EXPECT_EQ(kind, "NilObjectException");
   fw::Dispatch([] { throw fw::FunctionNotFoundException("SetWindowAlpha", "Carbon.framework"); });
   EXPECT_EQ(kind, "FunctionNotFoundException");
+  fw::SetUnhandledExceptionRoutine(nullptr);
+}
+
+// Guards the fault where an allocation failure left the dispatch boundary and ended the program.
+TEST(Dispatch, AnAllocationFailureReachesTheRoutineUnderItsOwnName) {
+  std::string kind;
+  fw::SetUnhandledExceptionRoutine([&](const std::string& k, const std::string&) { kind = k; });
+  fw::Dispatch([] {
+    g_failOnce = true;
+    std::vector<int> huge(1000);
+  });
+  EXPECT_EQ(kind, "OutOfMemoryException");
+  fw::SetUnhandledExceptionRoutine(nullptr);
+}
+
+TEST(Dispatch, NothingLeavesItEvenWhenTheReportFindsNoMemory) {
+  int reached = 0;
+  fw::SetUnhandledExceptionRoutine([&](const std::string&, const std::string&) { ++reached; });
+  bool escaped = false;
+  try {
+    fw::Dispatch([] {
+      g_noMemory = true;
+      throw std::bad_alloc();
+    });
+  } catch (...) {
+    escaped = true;
+  }
+  g_noMemory = false;
+  EXPECT_FALSE(escaped);
+  EXPECT_EQ(reached, 0);  // its texts could not be made; a fixed line went to the log
+  // A routine that fails itself, with no memory for the log line either.
+  fw::SetUnhandledExceptionRoutine([](const std::string&, const std::string&) {
+    g_noMemory = true;
+    throw std::bad_alloc();
+  });
+  try {
+    fw::Dispatch([] { throw fw::NilObjectException(); });
+  } catch (...) {
+    escaped = true;
+  }
+  g_noMemory = false;
+  EXPECT_FALSE(escaped);
   fw::SetUnhandledExceptionRoutine(nullptr);
 }
 

@@ -1,9 +1,16 @@
 // Tests of the preferences file: its bytes, where it lies, defaults for missing or damaged files.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QTemporaryDir>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <future>
 #include <iterator>
 
 #include "core/module1.h"
@@ -138,6 +145,61 @@ TEST_F(PreferencesTest, SavingOverADamagedFileMakesItGood) {
   WriteAll(File(), {0x08, 'V', 'e', 'r', 's', ' ', '2', '.', '0', 9, 9, 9, 9, 9, 9, 9, 9, 9});
   ASSERT_TRUE(storage::saveprefs(Preferences{true, false, true, 64}));
   EXPECT_EQ(storage::loadprefs(), (Preferences{true, false, true, 64}));
+}
+
+// Guards the fault where saving the preferences cut off what a longer file held after them.
+TEST_F(PreferencesTest, SavingKeepsTheBytesBeyondTheSixteenth) {
+  ASSERT_TRUE(Folder().CreateAsFolder());
+  const Bytes tail{0xEE, 1, 2, 3, 4, 5, 6, 7, 0xEF};
+  // Over a good record and over one with another tag: the tail stays behind the new 16 bytes.
+  for (const Bytes& head : {Encode(Preferences{true, true, true, 9}),
+                            Join({0x08, 'V', 'e', 'r', 's', ' ', '2', '.', '0'}, {0, 0, 0, 0, 0, 0, 5})}) {
+    WriteAll(File(), Join(head, tail));
+    ASSERT_TRUE(storage::saveprefs(Preferences{false, true, false, 37}));
+    EXPECT_EQ(ReadAll(File()), Join(Encode(Preferences{false, true, false, 37}), tail));
+  }
+  // A file shorter than the record has no tail.
+  WriteAll(File(), {1, 2, 3});
+  ASSERT_TRUE(storage::saveprefs(Preferences{}));
+  EXPECT_EQ(ReadAll(File()), Encode(Preferences{}));
+}
+
+// Guards the fault where a full disk replaced the preferences with an empty file.
+TEST_F(PreferencesTest, ASaveThatFailsOnAFullDiskKeepsTheOldFile) {
+  ASSERT_TRUE(Folder().CreateAsFolder());
+  const Bytes old = Join(Encode(Preferences{true, false, true, 12}), {0xAB});
+  WriteAll(File(), old);
+  fw::FileWriteCalls calls;
+  calls.write = [](int, const void*, std::size_t) -> std::ptrdiff_t {
+    errno = ENOSPC;
+    return -1;
+  };
+  const fw::FileWriteCalls system = fw::SetFileWriteCalls(calls);
+  const bool saved = storage::saveprefs(Preferences{false, false, false, 1});
+  fw::SetFileWriteCalls(system);
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(ReadAll(File()), old);
+  int entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(Folder().Path())) ++entries;
+  EXPECT_EQ(entries, 1) << "a temporary file was left";
+}
+
+// Guards the fault where a named pipe in the preferences' place hung the launch.
+TEST_F(PreferencesTest, ANamedPipeInPlaceOfTheFileGivesTheDefaultsWithoutBlocking) {
+  ASSERT_TRUE(Folder().CreateAsFolder());
+  ASSERT_EQ(::mkfifo(File().NativePath().c_str(), 0600), 0);
+  auto loading = std::async(std::launch::async, [] { return storage::loadprefs(); });
+  if (loading.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    const int writer = ::open(File().NativePath().c_str(), O_WRONLY | O_NONBLOCK);
+    loading.wait();
+    if (writer >= 0) ::close(writer);
+    FAIL() << "reading the preferences blocked";
+  }
+  EXPECT_EQ(loading.get(), Preferences{});
+  EXPECT_FALSE(storage::saveprefs(Preferences{false, false, false, 1}));
+  struct stat st {};
+  ASSERT_EQ(::lstat(File().NativePath().c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(PreferencesTest, AnUnreachableFolderGivesTheDefaultsWithoutRaising) {

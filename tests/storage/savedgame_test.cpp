@@ -86,6 +86,13 @@ storage::ReadResult Read(const Bytes& bytes) {
   return storage::readgame(in);
 }
 
+// Writes the current game to `file` through the file system.
+void SaveTo(const fw::FolderItem& file) {
+  auto out = fw::BinaryStream::Create(file);
+  storage::writegame(out);
+  out.Close();
+}
+
 void LaunchState() {
   Module1::ResetToProgramStart();
   secopenrecords();
@@ -342,6 +349,7 @@ TEST_F(SavedGameTest, TheWriterRefusesWhatCouldNotBeReadBackAndWritesNothing) {
       {"pant type 9", [] { Module1::panttype = 9; }},
       {"team pant type -1", [] { Module1::compteam(3)->pantstype = -1; }},
       {"contestant 26", [] { Module1::someraces(1)->contestants(2) = 26; }},
+      {"contestant 0", [] { Module1::someraces(1)->contestants(1) = 0; }},
       {"6 contestants", [] { Module1::someraces(1)->numcontests = 6; }},
       {"a missing race", [] { Module1::numraces = 3; }},
       {"a missing season", [] { Module1::season = 3; }},
@@ -360,11 +368,7 @@ TEST_F(SavedGameTest, ARefusedSaveLeavesTheOldFileByteForByte) {
   QTemporaryDir dir;
   const fw::FolderItem file = fw::FolderItem(dir.path().toStdString()).Child("Al.pant");
   MidSeasonGame();
-  {
-    auto out = fw::BinaryStream::Create(file);
-    storage::writegame(out);
-    out.Close();
-  }
+  SaveTo(file);
   const Bytes old = zwtest::ReadAll(file);
   Module1::teamname = std::string(300, 't');
   EXPECT_THROW(
@@ -408,6 +412,26 @@ const Damage kDamages[] = {
     {"-1 contestants", [](RawDocument& d) { d.g.races[0].numcontests = -1; }, storage::ReadFault::kDamaged},
     {"contestant 26", [](RawDocument& d) { d.g.races[0].contestants[1] = 26; }, storage::ReadFault::kDamaged},
     {"contestant -1", [](RawDocument& d) { d.g.races[1].contestants[4] = -1; }, storage::ReadFault::kDamaged},
+    // Guards the fault where contestant 0 loaded and every look at the race raised NilObjectException.
+    {"contestant 0 in a used slot", [](RawDocument& d) { d.g.races[1].contestants[2] = 0; },
+     storage::ReadFault::kDamaged},
+    {"negative race length", [](RawDocument& d) { d.g.races[1].length = -125; },
+     storage::ReadFault::kDamaged},
+    // Guard the fault where a valid but huge document exhausted memory.
+    {"races beyond the bound",
+     [](RawDocument& d) {
+       d.g.races.resize(storage::kMaxRaces + 1, d.g.races[0]);
+       d.g.numraces = storage::kMaxRaces + 1;
+     },
+     storage::ReadFault::kDamaged},
+    {"results beyond the bound", [](RawDocument& d) { d.g.results.resize(storage::kMaxResults + 1); },
+     storage::ReadFault::kDamaged},
+    {"seasons beyond the bound",
+     [](RawDocument& d) {
+       d.g.seasons.resize(storage::kMaxSeasons + 1);
+       d.g.season = storage::kMaxSeasons + 1;
+     },
+     storage::ReadFault::kDamaged},
     {"player's pant type 9", [](RawDocument& d) { d.g.panttype = 9; }, storage::ReadFault::kDamaged},
     {"player's pant type -1", [](RawDocument& d) { d.g.panttype = -1; }, storage::ReadFault::kDamaged},
     {"team pant type 9", [](RawDocument& d) { d.g.teams[24].pantstype = 9; }, storage::ReadFault::kDamaged},
@@ -432,6 +456,42 @@ TEST_F(SavedGameTest, DamagedDocumentsAreRefusedWithAMessageAndChangeNothing) {
     EXPECT_EQ(storage::capturegame(), before) << damage.what;
     EXPECT_EQ(Untouched::Take(), untouched) << damage.what;
   }
+}
+
+TEST_F(SavedGameTest, ADocumentAtEveryBoundReadsBack) {
+  MidSeasonGame();
+  RawDocument doc;
+  doc.g = storage::capturegame();
+  doc.g.races.resize(storage::kMaxRaces, doc.g.races[0]);
+  doc.g.numraces = storage::kMaxRaces;
+  doc.g.results.resize(storage::kMaxResults, storage::ResultEntry{"Grand 250", 2, 50});
+  doc.g.seasons.resize(storage::kMaxSeasons);
+  doc.g.season = storage::kMaxSeasons;
+  storage::ReadResult r = Read(Encode(doc));
+  ASSERT_TRUE(r.ok()) << r.message;
+  EXPECT_EQ(*r.game, doc.g);
+}
+
+// Guards the fault where a 100 MB document was taken in whole: a file beyond the bound is
+// refused before its first byte is read, however its counts look.
+TEST_F(SavedGameTest, AFileLargerThanAnyGameIsRefusedUnread) {
+  QTemporaryDir dir;
+  const fw::FolderItem file = fw::FolderItem(dir.path().toStdString()).Child("Al.pant");
+  MidSeasonGame();
+  SaveTo(file);
+  // The same document with bytes after its end (sparse: no disk is used).
+  std::filesystem::resize_file(file.Path(), storage::kMaxDocumentBytes);
+  {
+    auto in = fw::BinaryStream::Open(file);
+    EXPECT_TRUE(storage::readgame(in).ok());
+  }
+  std::filesystem::resize_file(file.Path(), storage::kMaxDocumentBytes + 1);
+  auto in = fw::BinaryStream::Open(file);
+  const storage::ReadResult r = storage::readgame(in);
+  EXPECT_FALSE(r.ok());
+  EXPECT_EQ(r.fault, storage::ReadFault::kDamaged);
+  EXPECT_EQ(r.message, "The saved game is damaged: it is 67108865 bytes long, more than any game can hold.");
+  EXPECT_EQ(in.Position(), 0);
 }
 
 TEST_F(SavedGameTest, CommitRefusesAnUncheckedDocumentAndChangesNothing) {

@@ -1,12 +1,22 @@
 // Tests of the document commands, the open-document event and the preferences dialog.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
+
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 #include "core/app_fixture.h"
 #include "core/league.h"
@@ -194,6 +204,7 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
   struct Case {
     const char* what;
     std::function<fw::FolderItem()> target;  // the file the save goes to
+    bool fullDisk = false;                   // every write reports a full disk
   };
   const fw::FolderItem blocker = File("plain-file");
   WriteAll(blocker, Bytes{'x'});
@@ -206,6 +217,8 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
        }},
       // The folder cannot exist: its path runs through a plain file.
       {"no folder", [&] { return blocker.Child("b.pant"); }},
+      // Guards the fault where a full disk left an empty file, no message and the game marked saved.
+      {"full disk", [&] { return file; }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -215,13 +228,27 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
     Module1::zwfilename = std::make_shared<fw::FolderItem>(target);
     zwtest::ScriptedDialogs dialogs;
     dialogs.AnswerMessage(DialogButtonRole::Action);
-    EXPECT_FALSE(app->RunMenuItem("saveit"));
+    fw::FileWriteCalls calls;
+    if (c.fullDisk)
+      calls.write = [](int, const void*, std::size_t) -> std::ptrdiff_t {
+        errno = ENOSPC;
+        return -1;
+      };
+    const fw::FileWriteCalls system = fw::SetFileWriteCalls(calls);
+    const bool stays = app->RunMenuItem("saveit");
+    fw::SetFileWriteCalls(system);
+    EXPECT_FALSE(stays);
     EXPECT_FALSE(Module1::filesaved);
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].icon, fw::DialogIcon::Stop);
     EXPECT_EQ(dialogs.Messages()[0].message, "The game could not be saved to \"" + target.Name() + "\".");
     EXPECT_NE(dialogs.Messages()[0].explanation.find("as it was before"), std::string::npos);
     EXPECT_EQ(ReadAll(file), old);
+    for (const auto& e : std::filesystem::directory_iterator(dir_.path().toStdString()))
+      EXPECT_EQ(e.path().filename().string().find(fw::kTempMarker), std::string::npos) << e.path();
+    if (c.fullDisk) {
+      EXPECT_NE(dialogs.Messages()[0].explanation.find("No space left on device"), std::string::npos);
+    }
   }
   EXPECT_FALSE(blocker.Child("b.pant").Exists());
 
@@ -313,6 +340,16 @@ TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
   WriteAll(damaged, Bytes(goodBytes.begin(), goodBytes.end() - 3));
   const fw::FolderItem foreign = File("notes.pant");
   WriteAll(foreign, Bytes{'\x05', 'h', 'e', 'l', 'l', 'o'});
+  // Race 1 names teams 6, 7 and 8: the second becomes team 0.
+  const fw::FolderItem nilteam = File("nilteam.pant");
+  {
+    Bytes bytes = goodBytes;
+    const Bytes contestants{0, 0, 0, 3, 0, 0, 0, 6, 0, 0, 0, 7};
+    auto at = std::search(bytes.begin(), bytes.end(), contestants.begin(), contestants.end());
+    ASSERT_NE(at, bytes.end());
+    at[11] = 0;
+    WriteAll(nilteam, bytes);
+  }
 
   struct Case {
     fw::FolderItem file;
@@ -320,6 +357,7 @@ TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
   };
   const std::vector<Case> cases = {
       {damaged, "The saved game is damaged: it counts 1 seasons, more than the file holds."},
+      {nilteam, "The saved game is damaged: race 1 names team 0; teams are 1 to 25."},
       {foreign, "It is not a Zindlewick saved game."},
       {File("missing.pant"),
        "Cannot read \"" + File("missing.pant").NativePath() + "\": No such file or directory."},
@@ -349,6 +387,65 @@ TEST_F(StorageUiTest, OpeningABadFileChangesNothingAndSaysWhy) {
     EXPECT_EQ(dialogs.Messages()[0].explanation, c.because + "\nNothing has been changed.");
     zwtest::CloseAllWindows();
   }
+}
+
+// Opens a named pipe for writing after a while, so that a reader blocked on it goes on.
+class PipeWatchdog {
+ public:
+  explicit PipeWatchdog(const fw::FolderItem& fifo)
+      : thread_([this, path = fifo.NativePath()] {
+          std::unique_lock lock(mutex_);
+          if (done_.wait_for(lock, std::chrono::seconds(10), [this] { return finished_; })) return;
+          fired = true;
+          const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+          if (fd >= 0) ::close(fd);
+        }) {}
+  ~PipeWatchdog() {
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    done_.notify_one();
+    thread_.join();
+  }
+  std::atomic<bool> fired{false};
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable done_;
+  bool finished_ = false;
+  std::thread thread_;
+};
+
+// Guards the fault where a named pipe given as a document blocked the game for good.
+TEST_F(StorageUiTest, ANamedPipeIsRefusedLikeAnyBadFileWithoutBlocking) {
+  const fw::FolderItem fifo = File("pipe.pant");
+  ASSERT_EQ(::mkfifo(fifo.NativePath().c_str(), 0600), 0);
+  const std::string because = "Cannot read \"" + fifo.NativePath() + "\": it is not a regular file.";
+  PipeWatchdog watchdog(fifo);
+  {
+    // At launch, as an argument or a forwarded request: the plain launch runs.
+    zwtest::ScriptedDialogs dialogs;
+    dialogs.AnswerMessage(DialogButtonRole::Action);
+    app->OpenDocument(fifo);
+    EXPECT_EQ(app->newDocuments, 1);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].explanation, because + "\nNothing has been changed.");
+  }
+  {
+    // From the open dialog, with a game on screen.
+    MakeGame("Bo");
+    infowin().Show();
+    const storage::GameDocument before = storage::capturegame();
+    zwtest::ScriptedDialogs dialogs;
+    dialogs.AnswerOpen(fifo.NativePath());
+    dialogs.AnswerMessage(DialogButtonRole::Action);
+    app->RunMenuItem("opengame");
+    EXPECT_EQ(storage::capturegame(), before);
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    EXPECT_EQ(dialogs.Messages()[0].explanation, because + "\nNothing has been changed.");
+  }
+  EXPECT_FALSE(watchdog.fired) << "opening the pipe blocked";
 }
 
 TEST_F(StorageUiTest, LoadGameFromTheStartWindowClosesItOnlyForAGoodFile) {
@@ -563,6 +660,30 @@ class PrefwinTest : public StorageUiTest {
     media::SetSoundLoader([folder](int) { return ToneSound(folder); });
   }
 };
+
+// Guards the fault where OK cut a longer preferences file down to its first 16 bytes.
+TEST_F(PrefwinTest, OkKeepsWhatALongerFileHoldsAfterTheSixteenthByte) {
+  storage::applyprefs({true, true, true, 100});
+  ASSERT_TRUE(storage::saveprefs(storage::currentprefs()));
+  Bytes bytes = ReadAll(storage::prefsfile());
+  ASSERT_EQ(bytes.size(), 16u);
+  const Bytes tail{'t', 'a', 'i', 'l', 0, 0xFF, 1, 2, 3};
+  bytes.insert(bytes.end(), tail.begin(), tail.end());
+  WriteAll(storage::prefsfile(), bytes);
+  ASSERT_EQ(ReadAll(storage::prefsfile()).size(), 25u);
+
+  app->openprefs();
+  auto& dialog = prefwin();
+  dialog.OnActivate();
+  dialog.Slider1.SetValue(44);
+  dialog.PushButton1.Push();
+
+  auto out = fw::BinaryStream::InMemory();
+  storage::encodeprefs(out, {true, true, true, 44});
+  Bytes expected = out.Bytes();
+  expected.insert(expected.end(), tail.begin(), tail.end());
+  EXPECT_EQ(ReadAll(storage::prefsfile()), expected);
+}
 
 TEST_F(PrefwinTest, ActivateLoadsTheControlsAndChangesNoGlobal) {
   storage::applyprefs({true, false, true, 37});

@@ -1,8 +1,10 @@
 // The framework's files: folder items, the special folders, binary streams and file types.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,16 +58,34 @@ FolderItem HomeFolder();
 // The volume with index i; this system has one, the root folder.
 FolderItem Volume(int i);
 
+// The system calls through which a file's new content reaches the disk. Tests replace them to
+// make a write, the sync or the close fail as a full disk does, which no test can arrange
+// with a real file system. Each returns what the system call returns and sets errno.
+struct FileWriteCalls {
+  std::function<std::ptrdiff_t(int fd, const void* data, std::size_t n)> write;
+  std::function<int(int fd)> fsync;
+  std::function<int(int fd)> close;
+};
+// Installs the calls (an empty member stands for the system's own); returns the earlier set.
+FileWriteCalls SetFileWriteCalls(FileWriteCalls calls);
+
+// The temporary files of a save of `target` are named "." + its name + kTempMarker + six
+// characters, in the target's folder (the name is shortened when the whole would not fit).
+inline constexpr const char* kTempMarker = ".zwtmp-";
+
 // A stream of bytes read from or written to a file (or memory). Integers are 32-bit
 // big-endian, strings one length byte then their bytes, Booleans one byte. A read past the end
 // returns 0, "" or false and is remembered (ReadPastEnd). Writing to a file goes to a
-// temporary file that Close renames over the target: until then the old file is untouched,
-// and a stream dropped without Close leaves it as it was.
+// temporary file beside it that Close syncs and renames over the target: until then the old
+// file is untouched, and a stream dropped without Close, or one whose write failed, leaves it
+// as it was and removes the temporary file.
 class BinaryStream {
  public:
-  // Opens an existing file for reading from its first byte; raises IOException on failure.
+  // Opens an existing regular file for reading from its first byte; raises IOException for
+  // anything else (a folder, a named pipe, a device) without blocking, and on failure.
   static BinaryStream Open(const FolderItem& file);
-  // Starts a new content for `file`; raises IOException when it cannot be written there.
+  // Starts a new content for `file`; raises IOException when it cannot be written there or
+  // when something other than a regular file stands there.
   static BinaryStream Create(const FolderItem& file);
   // A stream reading the given bytes.
   static BinaryStream FromBytes(std::vector<std::uint8_t> bytes);
@@ -89,6 +109,9 @@ class BinaryStream {
   void WriteBoolean(bool value);
   // Raises IOException, writing nothing, for a string longer than 255 bytes.
   void WritePString(const std::string& value);
+  // Writes the bytes of `source` from offset `from` to its end; nothing when it is missing or
+  // no longer. Raises IOException when it cannot be read or the bytes cannot be written.
+  void WriteTailOf(const FolderItem& source, std::int64_t from);
 
   // True when no byte is left to read (or a read already ran past the end).
   bool EndOfFile() const;
@@ -102,9 +125,11 @@ class BinaryStream {
   // The bytes of an in-memory stream.
   std::vector<std::uint8_t> Bytes() const;
 
-  // Ends the stream. For a file being written, renames the new content over the target and
-  // raises IOException when that fails (the old file then stays as it was). A second Close
-  // does nothing.
+  // Ends the stream. For a file being written: writes what is buffered, syncs the file,
+  // renames it over the target and syncs the folder; raises IOException when any step up to
+  // the rename fails or a write failed before (the old file then stays as it was and the
+  // temporary file is removed). After a good rename, temporary files that earlier saves of
+  // the same target left behind are removed. A second Close does nothing.
   void Close();
 
  private:

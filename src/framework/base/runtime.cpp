@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 
 namespace fw {
 namespace {
@@ -10,6 +11,9 @@ namespace {
 void DefaultRoutine(const std::string& kind, const std::string& what) {
   DebugLog("Unhandled " + kind + ": " + what);
 }
+
+// A report that needs no memory, for when not even its text can be made.
+void LastResortLine() noexcept { std::fputs("Unhandled exception; its report failed\n", stderr); }
 
 UnhandledExceptionRoutine& Routine() {
   static UnhandledExceptionRoutine routine = DefaultRoutine;
@@ -27,24 +31,45 @@ void SetUnhandledExceptionRoutine(UnhandledExceptionRoutine routine) {
   Routine() = routine ? std::move(routine) : UnhandledExceptionRoutine(DefaultRoutine);
 }
 
-void ReportUnhandledException(const std::string& kind, const std::string& what) {
+void ReportUnhandledException(const std::string& kind, const std::string& what) noexcept {
   try {
     Routine()(kind, what);
+    return;
   } catch (...) {
-    // The routine itself failed: the log line is the last resort.
+  }
+  // The routine itself failed: the log line is the last resort.
+  try {
     DefaultRoutine(kind, what);
+  } catch (...) {
+    LastResortLine();
   }
 }
 
-void Dispatch(const std::function<void()>& handler) {
+void ReportCurrentException() noexcept {
+  try {
+    try {
+      throw;
+    } catch (const std::bad_alloc&) {
+      // The failed allocation is undone by now, so the report's texts can usually be made.
+      ReportUnhandledException(kOutOfMemoryKind, "not enough memory");
+    } catch (const RuntimeException& e) {
+      ReportUnhandledException(e.Kind(), e.what());
+    } catch (const std::exception& e) {
+      ReportUnhandledException("exception", e.what());
+    } catch (...) {
+      ReportUnhandledException("exception", "unknown exception");
+    }
+  } catch (...) {
+    // Making the kind's or the text's string failed.
+    LastResortLine();
+  }
+}
+
+void Dispatch(const std::function<void()>& handler) noexcept {
   try {
     handler();
-  } catch (const RuntimeException& e) {
-    ReportUnhandledException(e.Kind(), e.what());
-  } catch (const std::exception& e) {
-    ReportUnhandledException("exception", e.what());
   } catch (...) {
-    ReportUnhandledException("exception", "unknown exception");
+    ReportCurrentException();
   }
 }
 

@@ -53,11 +53,19 @@ void DebugLog(const std::string& message);
 // naming the exception and logs it; tests replace it to observe what arrived.
 using UnhandledExceptionRoutine = std::function<void(const std::string& kind, const std::string& what)>;
 void SetUnhandledExceptionRoutine(UnhandledExceptionRoutine routine);
-// The installed routine; the UI layer installs one that also shows a message dialog.
-void ReportUnhandledException(const std::string& kind, const std::string& what);
+// The kind under which an allocation failure (std::bad_alloc) is reported.
+inline constexpr const char* kOutOfMemoryKind = "OutOfMemoryException";
 
-// Runs one entry from the event loop into game code; no exception leaves it.
-void Dispatch(const std::function<void()>& handler);
+// The installed routine; the UI layer installs one that also shows a message dialog. Never
+// raises: when the routine fails, the debug log gets the report, and when even that fails
+// (no memory left for the text), a fixed line.
+void ReportUnhandledException(const std::string& kind, const std::string& what) noexcept;
+// Hands the exception being handled to the routine, named by its kind; for catch blocks only.
+void ReportCurrentException() noexcept;
+
+// Runs one entry from the event loop into game code; no exception leaves it, an allocation
+// failure included.
+void Dispatch(const std::function<void()>& handler) noexcept;
 // The same for entries that return a value; `fallback` is returned after an exception.
 template <class R>
 R DispatchValue(const std::function<R()>& handler, R fallback) {

@@ -70,6 +70,26 @@ bool QuitRequested() { return g_application && g_application->Quitting(); }
 
 }  // namespace detail
 
+namespace {
+
+// Qt's application with a last boundary around every event it delivers: an exception that
+// leaves a handler outside Dispatch (Qt's own code running out of memory while it lays out or
+// paints, say) reaches the unhandled-exception routine instead of ending the program.
+class GuardedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      ReportCurrentException();
+      return false;
+    }
+  }
+};
+
+}  // namespace
+
 struct RunTime::Impl {
   std::unique_ptr<QApplication> app;
 };
@@ -82,7 +102,7 @@ RunTime::RunTime(int& argc, char** argv, const std::string& applicationName)
   const bool wayland = std::getenv("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
   if (!std::getenv("QT_QPA_PLATFORM") && wayland && std::getenv("DISPLAY"))
     setenv("QT_QPA_PLATFORM", "xcb", 1);
-  if (!QCoreApplication::instance()) impl_->app = std::make_unique<QApplication>(argc, argv);
+  if (!QCoreApplication::instance()) impl_->app = std::make_unique<GuardedApplication>(argc, argv);
   g_commandLine.emplace(argv + (argc > 0 ? 1 : 0), argv + argc);
   QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
   // Windows close and reopen all the time; quitting is the quit command's business.
