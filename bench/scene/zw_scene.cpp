@@ -68,6 +68,12 @@ void Step(const std::string& scene, QTimer& steps) {
     Later([] { zw::initalwin().PushButton1.Push(); });
     return;
   }
+  // Entering a race closes the manager.
+  if (scene == "race" && Showing<class zw::Window1>()) {
+    steps.stop();
+    Ready();
+    return;
+  }
   if (!Showing<class zw::infowin>()) return;
   if (scene == "manager") {
     steps.stop();
@@ -75,11 +81,6 @@ void Step(const std::string& scene, QTimer& steps) {
     return;
   }
   if (scene == "race") {
-    if (Showing<class zw::Window1>()) {
-      steps.stop();
-      Ready();
-      return;
-    }
     if (Showing<class zw::lilwin>()) {
       Later([] { zw::lilwin().PushButton1.Push(); });
       return;
