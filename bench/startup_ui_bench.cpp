@@ -2,10 +2,7 @@
 // the first window on screen (the intro, shown by the launch set-up), with the real resources.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTimer>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 
 #include "core/app.h"
@@ -14,6 +11,7 @@
 #include "core/startup.h"
 #include "framework/ui/window.h"
 #include "hub/Window2.h"
+#include "ui_bench_main.h"
 
 namespace {
 
@@ -58,15 +56,4 @@ BENCHMARK(BM_StartUpToFirstWindow)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  // Preferences of the benchmark stay out of the user's own folder.
-  const auto prefs = std::filesystem::temp_directory_path() / "zindlewick-bench-config";
-  setenv("XDG_CONFIG_HOME", prefs.c_str(), 1);
-  QApplication qt(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zwbench::RunUiBenchmarks(argc, argv); }
