@@ -13,6 +13,7 @@
 #include "framework/ui/plugins.h"
 #include "panels/Compwin.h"
 #include "panels/showracewin.h"
+#include "ui_bench_main.h"
 
 namespace {
 
@@ -67,15 +68,4 @@ BENCHMARK(BM_WatchedRaceStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
-  // Preferences of the benchmark stay out of the user's own folder.
-  const auto prefs = std::filesystem::temp_directory_path() / "zindlewick-bench-config";
-  setenv("XDG_CONFIG_HOME", prefs.c_str(), 1);
-  QApplication qt(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return zwbench::RunUiBenchmarks(argc, argv); }

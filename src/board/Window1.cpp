@@ -81,6 +81,8 @@ Window1::Window1() : fw::Window(storedsettings()) {
   Timer1.SetPeriod(100);
   Timer1.SetMode(fw::TimerMode::Multiple);
   Timer1.Action = [this] { Timer1_Action(); };
+  // Made hidden at start-up, the window does nothing on its ticks until a race shows it.
+  Timer1.SetOnlyWhileShown(true);
 }
 
 class Window1& Window1() {
@@ -90,12 +92,7 @@ class Window1& Window1() {
 // --- Window events ------------------------------------------------------------------------------
 
 void Window1::OnOpen() {
-  buffer = fw::NewPicture(kBoardWidth, kBufferHeight);
-  fw::Graphics& g = buffer->Graphics();
-  g.SetForeColor(fw::RGB(255, 255, 255));
-  g.FillRect(0, 0, kBoardWidth, kBufferHeight);
   if (Module1::blatf) {
-    g.SetTextFont("OCR A Std");
     fw::Picture& scratch = fw::Deref(Module1::cpics);
     scratch.Graphics().SetTextFont("OCR A Std");
     scratch.Mask()->Graphics().SetTextFont("OCR A Std");
@@ -124,6 +121,17 @@ void Window1::OnActivate() {
 
 void Window1::OnClose() { buffer.reset(); }
 
+fw::Picture& Window1::boardbuffer() {
+  if (!buffer) {
+    buffer = fw::NewPicture(kBoardWidth, kBufferHeight);
+    fw::Graphics& g = buffer->Graphics();
+    g.SetForeColor(fw::RGB(255, 255, 255));
+    g.FillRect(0, 0, kBoardWidth, kBufferHeight);
+    if (Module1::blatf) g.SetTextFont("OCR A Std");
+  }
+  return *buffer;
+}
+
 // The canvas covers the whole content, and the canvas's own paint redraws the board; drawing
 // here as well would schedule another canvas paint from every paint, without end.
 void Window1::OnPaint(fw::Graphics& g) { (void)g; }
@@ -150,7 +158,7 @@ void Window1::Canvas1_Paint(fw::Graphics& g) {
 }
 
 void Window1::drawgameboard() {
-  fw::Graphics& g = fw::Deref(buffer).Graphics();
+  fw::Graphics& g = boardbuffer().Graphics();
   g.SetForeColor(fw::RGB(50, 50, 50));
   g.FillRect(0, 0, kBoardWidth, kBufferHeight);
   g.DrawPicture(newback(), 0, 0);
@@ -197,7 +205,7 @@ void Window1::Timer1_Action() {
   if (animcount > 5) animcount = 1;
   if (scoring) {
     ancounttwo = fw::Add(ancounttwo, 1);
-    fw::Deref(buffer).Graphics().SetTextSize(16 + ancounttwo);
+    boardbuffer().Graphics().SetTextSize(16 + ancounttwo);
     if ((ancounttwo > 10 && addscore < 32) || (ancounttwo > 15 && addscore < 86) || ancounttwo > 20)
       scoring = false;
   }

@@ -58,8 +58,10 @@ class Window1 : public fw::Window, public playerrace, public RaceScreen {
   void setheadline(const std::string& text) override;
   void showendsheet() override;
 
-  // The back buffer of the board, 640 by 480; made by Open, released by Close.
+  // The back buffer of the board, 640 by 480; made when the board is first drawn (the window
+  // is made hidden at start-up, long before a race), released by Close.
   std::shared_ptr<fw::Picture> buffer;
+  fw::Picture& boardbuffer();
 
   fw::Canvas Canvas1{*this};
   fw::Timer Timer1{*this};

@@ -24,6 +24,8 @@ std::shared_ptr<fw::Sound> SoundFromResources(int number) {
 
 struct Caches {
   media::PictureLoader pictureLoader = LoadFromResources;
+  // An installed loader is its own judge of what exists; the resources are checked by file.
+  bool pictureLoaderInstalled = false;
   media::SoundLoader soundLoader = SoundFromResources;
   std::map<int, std::shared_ptr<fw::Picture>> pictures;
   std::map<int, std::shared_ptr<fw::Sound>> sounds;
@@ -154,21 +156,23 @@ const std::vector<SoundEntry>& Sounds() {
   return table;
 }
 
-void SetPictureLoader(PictureLoader loader) { caches().pictureLoader = std::move(loader); }
+void SetPictureLoader(PictureLoader loader) {
+  caches().pictureLoader = std::move(loader);
+  caches().pictureLoaderInstalled = true;
+}
 void SetSoundLoader(SoundLoader loader) { caches().soundLoader = std::move(loader); }
 
 void ResetToProgramStart() { caches() = Caches{}; }
 
 std::vector<int> MissingPictures() {
   std::vector<int> missing;
+  const bool installed = caches().pictureLoaderInstalled;
+  const bool resources = fw::HasResources();
   for (const auto& entry : Pictures()) {
-    std::shared_ptr<fw::Picture> picture;
-    try {
-      picture = entry.accessor();
-    } catch (const fw::NilObjectException&) {
-      // No resources at all: every picture is missing.
-    }
-    if (!picture) missing.push_back(entry.number);
+    // The resources' files are read no further than their headers: each picture is decoded
+    // when it is first drawn.
+    const bool present = installed ? entry.accessor() != nullptr : resources && fw::HasPicture(entry.number);
+    if (!present) missing.push_back(entry.number);
   }
   return missing;
 }

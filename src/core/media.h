@@ -91,7 +91,8 @@ void SetSoundLoader(SoundLoader loader);
 void ResetToProgramStart();
 
 // The numbers of the pictures that cannot be had, in table order (all of them when the
-// application has no resources).
+// application has no resources). The resources' pictures are checked without being loaded; an
+// installed loader is asked for each.
 std::vector<int> MissingPictures();
 // The message naming them in ascending order, for the player.
 std::string MissingPicturesMessage(const std::vector<int>& numbers);

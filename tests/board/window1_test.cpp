@@ -109,6 +109,25 @@ class Window1Test : public ::testing::Test {
   std::shared_ptr<zwtest::ScriptedRandom> duh = std::make_shared<zwtest::ScriptedRandom>();
 };
 
+// The window is made hidden at start-up: until a race shows it, it holds no board buffer and
+// its tick does not run.
+TEST_F(Window1Test, HiddenWindowHoldsNoBufferAndRunsNoTick) {
+  class zw::Window1& b = board();
+  EXPECT_EQ(b.buffer, nullptr);
+  EXPECT_EQ(b.Timer1.Mode(), fw::TimerMode::Multiple);
+  EXPECT_FALSE(b.Timer1.Running());
+  scriptdeal(9, 1);
+  b.setupvals();
+  b.Show();
+  pump();
+  EXPECT_TRUE(b.Timer1.Running());
+  ASSERT_NE(b.buffer, nullptr);
+  EXPECT_EQ(b.buffer->Width(), 640);
+  EXPECT_EQ(b.buffer->Height(), 480);
+  b.Hide();
+  EXPECT_FALSE(b.Timer1.Running());
+}
+
 TEST_F(Window1Test, RaceRunsByMouseToTheEndSheet) {
   scriptdeal(9, 1);
   class zw::Window1& b = board();

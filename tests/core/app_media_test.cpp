@@ -1,6 +1,11 @@
 // Tests of the picture and sound accessors: fixed numbers, caching, nil and retry.
 #include <gtest/gtest.h>
 
+#include <QColor>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -142,6 +147,54 @@ TEST_F(MediaTest, MissingPicturesAreNamedByNumber) {
             "Zindlewick cannot start: pictures 187, 194 are missing from its data folder.");
   EXPECT_EQ(zw::media::MissingPicturesMessage({190}),
             "Zindlewick cannot start: picture 190 is missing from its data folder.");
+}
+
+// Points the data folder at a folder of the test's own for the test's length.
+class DataFolderTest : public MediaTest {
+ protected:
+  void SetUp() override {
+    MediaTest::SetUp();
+    const char* old = std::getenv("ZW_DATA_DIR");
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    ASSERT_TRUE(dir_.isValid());
+    QDir(dir_.path()).mkpath("pictures");
+    setenv("ZW_DATA_DIR", dir_.path().toUtf8().constData(), 1);
+  }
+  void TearDown() override {
+    if (hadOld_)
+      setenv("ZW_DATA_DIR", old_.c_str(), 1);
+    else
+      unsetenv("ZW_DATA_DIR");
+    MediaTest::TearDown();
+  }
+  QString PictureFile(int n) const { return dir_.filePath(QString("pictures/%1.png").arg(n)); }
+  void WritePicture(int n, QColor colour) {
+    QImage image(8, 8, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(PictureFile(n), "PNG"));
+  }
+
+  QTemporaryDir dir_;
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+TEST_F(DataFolderTest, PicturesAreCheckedByTheirFilesAndDecodedAtFirstUse) {
+  for (const auto& e : Pictures())
+    if (e.number != 190 && e.number != 205) WritePicture(e.number, Qt::red);
+  QFile junk(PictureFile(192));
+  ASSERT_TRUE(junk.open(QIODevice::WriteOnly));
+  junk.write("not a picture");
+  junk.close();
+  EXPECT_EQ(zw::media::MissingPictures(), (std::vector<int>{190, 192, 205}));
+
+  // The check kept nothing: a picture replaced after it is the one first drawn.
+  WritePicture(194, Qt::blue);
+  auto coin = zw::coin11();
+  ASSERT_NE(coin, nullptr);
+  EXPECT_EQ(coin->Image().pixel(0, 0), QColor(Qt::blue).rgb());
+  EXPECT_EQ(zw::coin11(), coin);
 }
 
 }  // namespace

@@ -239,6 +239,32 @@ TEST_F(PlugIns, TimerStopsWhenItsWindowCloses) {
   EXPECT_EQ(timer.Mode(), fw::TimerMode::Off);
 }
 
+TEST_F(PlugIns, ATimerHeldWhileHiddenRunsFromItsWindowsShowToItsHide) {
+  fw::Timer timer(window);
+  timer.SetPeriod(100);
+  timer.SetMode(fw::TimerMode::Multiple);
+  EXPECT_TRUE(timer.Running());
+  timer.SetOnlyWhileShown(true);
+  EXPECT_FALSE(timer.Running());
+  EXPECT_EQ(timer.Mode(), fw::TimerMode::Multiple);
+  window.Show();
+  EXPECT_TRUE(timer.Running());
+  window.Hide();
+  EXPECT_FALSE(timer.Running());
+  timer.SetMode(fw::TimerMode::Single);
+  EXPECT_FALSE(timer.Running());
+  window.Show();
+  EXPECT_TRUE(timer.Running());
+  timer.SetMode(fw::TimerMode::Off);
+  window.Hide();
+  window.Show();
+  EXPECT_FALSE(timer.Running());
+  timer.SetMode(fw::TimerMode::Multiple);
+  window.Close();
+  window.Show();
+  EXPECT_FALSE(timer.Running());
+}
+
 TEST_F(PlugIns, AControlSurvivesItsWidgetDyingWithTheWindow) {
   fw::StaticText text(window);
   delete text.Widget();  // as when the window's widgets go first

@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QImageReader>
 #include <cstdlib>
 #include <string>
 #include <system_error>
@@ -30,13 +31,28 @@ std::filesystem::path DataFolder() {
 
 bool HasResources() { return !DataFolder().empty(); }
 
-std::shared_ptr<Picture> GetPicture(int n) {
+namespace {
+
+std::filesystem::path PictureFile(int n) {
   const auto folder = DataFolder();
-  if (folder.empty()) return nullptr;
-  const auto file = folder / "pictures" / (std::to_string(n) + ".png");
+  return folder.empty() ? folder : folder / "pictures" / (std::to_string(n) + ".png");
+}
+
+}  // namespace
+
+std::shared_ptr<Picture> GetPicture(int n) {
+  const auto file = PictureFile(n);
+  if (file.empty()) return nullptr;
   QImage image;
   if (!image.load(QString::fromStdString(file.string()))) return nullptr;
   return std::make_shared<Picture>(image);
+}
+
+bool HasPicture(int n) {
+  const auto file = PictureFile(n);
+  if (file.empty()) return false;
+  QImageReader reader(QString::fromStdString(file.string()));
+  return reader.canRead();
 }
 
 std::shared_ptr<Sound> GetSound(int n) {

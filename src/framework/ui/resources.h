@@ -19,6 +19,9 @@ std::filesystem::path DataFolder();
 bool HasResources();
 // The picture with number n, loaded afresh; nil when missing.
 std::shared_ptr<Picture> GetPicture(int n);
+// Whether picture n is there and readable as a picture, from its file's header alone (nothing
+// is decoded).
+bool HasPicture(int n);
 // The sound with number n, loaded afresh; nil when its file is missing.
 std::shared_ptr<Sound> GetSound(int n);
 // The help book's first page (may not exist).

@@ -1,7 +1,9 @@
 // Window timers over precise QTimers.
 #include "framework/ui/timer.h"
 
+#include <QEvent>
 #include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 #include "framework/base/runtime.h"
@@ -9,8 +11,31 @@
 
 namespace fw {
 
+// Follows the shows and hides of the timer's window. Hides by the window system (minimising)
+// are not the window's own and leave the timer running.
+class Timer::ShowWatch : public QObject {
+ public:
+  explicit ShowWatch(Timer& timer) : timer_(timer) {}
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) {
+      timer_.shown_ = true;
+      timer_.Apply();
+    } else if (event->type() == QEvent::Hide && !event->spontaneous()) {
+      timer_.shown_ = false;
+      timer_.Apply();
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  Timer& timer_;
+};
+
 Timer::Timer(Window& owner)
-    : Control(owner), timer_(std::make_unique<QTimer>()), alive_(std::make_shared<bool>(true)) {
+    : Control(owner),
+      timer_(std::make_unique<QTimer>()),
+      owner_(owner),
+      alive_(std::make_shared<bool>(true)) {
   timer_->setTimerType(Qt::PreciseTimer);
   QObject::connect(timer_.get(), &QTimer::timeout, timer_.get(), [this] {
     if (mode_ == TimerMode::Single) {
@@ -28,6 +53,7 @@ Timer::Timer(Window& owner)
   });
 }
 
+// A deleted filter leaves its window's filters by itself.
 Timer::~Timer() { timer_->stop(); }
 
 void Timer::SetMode(TimerMode mode) {
@@ -44,8 +70,21 @@ void Timer::Reset() {
   if (timer_->isActive()) timer_->start(period_);
 }
 
+void Timer::SetOnlyWhileShown(bool only) {
+  if (only && !watch_) {
+    watch_ = std::make_unique<ShowWatch>(*this);
+    owner_.Handle()->installEventFilter(watch_.get());
+  } else if (!only) {
+    watch_.reset();
+  }
+  shown_ = !watch_ || owner_.Handle()->isVisible();
+  Apply();
+}
+
+bool Timer::Running() const { return timer_->isActive(); }
+
 void Timer::Apply() {
-  if (mode_ == TimerMode::Off) {
+  if (mode_ == TimerMode::Off || !shown_) {
     timer_->stop();
     return;
   }

@@ -27,16 +27,25 @@ class Timer : public Control {
   void SetPeriod(int ms);
   // Starts the period again from now.
   void Reset();
+  // When set, the timer is held while its window is hidden (for a tick that does nothing
+  // then): it runs from the window's show to its hide, and a minimised window keeps it.
+  void SetOnlyWhileShown(bool only);
+  // Whether the timer is counting down now.
+  bool Running() const;
 
   std::function<void()> Action;
 
  private:
   void Apply();
+  class ShowWatch;
   std::unique_ptr<QTimer> timer_;
+  std::unique_ptr<ShowWatch> watch_;
+  Window& owner_;
   std::shared_ptr<bool> alive_;
   TimerMode mode_ = TimerMode::Off;
   int period_ = 1000;
   bool closed_ = false;
+  bool shown_ = true;  // as far as SetOnlyWhileShown cares
 };
 
 }  // namespace fw

@@ -1,0 +1,26 @@
+// The main of the benchmarks that run windows: the offscreen platform, OpenAL's null device,
+// preferences in a folder of their own, then Google Benchmark.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <filesystem>
+
+namespace zwbench {
+
+inline int RunUiBenchmarks(int argc, char** argv) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv("ALSOFT_DRIVERS", "null", 0);
+  // Preferences of the benchmark stay out of the user's own folder.
+  const auto prefs = std::filesystem::temp_directory_path() / "zindlewick-bench-config";
+  setenv("XDG_CONFIG_HOME", prefs.c_str(), 1);
+  QApplication qt(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace zwbench
