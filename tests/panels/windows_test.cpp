@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -301,6 +302,39 @@ TEST_F(Panels, StatusPanelFillsTheRaceAndHidesRowsWithoutARacer) {
   EXPECT_TRUE(s.comptext4.Visible());
   EXPECT_EQ(s.ImageWell6.Top(), 186);
   EXPECT_EQ(s.infotext3.Top(), 117);
+}
+
+// Guards a panel that outlives its race (made hidden by a visibility test, so not closed with
+// the race): each activation shows the rows of the race run now, and only those.
+TEST_F(Panels, StatusPanelLeftFromAnEarlierRaceShowsTheRowsOfTheRaceRunNow) {
+  races& r = *Module1::someraces(1);
+  r.numcontests = 5;
+  r.contestants(5) = 5;
+  class Statwin& s = zw::Statwin();
+  s.OnActivate();
+  ASSERT_EQ(s.ImageWell6.Image(), s.plop(1));
+  EXPECT_TRUE(s.comptext5.Visible());
+
+  r.numcontests = 3;
+  s.OnActivate();
+  for (fw::Control* c : std::initializer_list<fw::Control*>{&s.comptext4, &s.melen4, &s.infotext5,
+                                                            &s.comptext5, &s.melen5, &s.infotext6})
+    EXPECT_FALSE(c->Visible());
+  for (fw::ImageWell* i : {&s.ImageWell5, &s.ImageWell6}) {
+    EXPECT_FALSE(i->Enabled());
+    EXPECT_EQ(i->Image(), nullptr);
+  }
+  EXPECT_FALSE(s.ProgressBar5.Enabled());
+  EXPECT_TRUE(s.comptext3.Visible());
+
+  r.numcontests = 5;
+  s.OnActivate();
+  for (fw::Control* c :
+       std::initializer_list<fw::Control*>{&s.comptext4, &s.melen4, &s.infotext5, &s.comptext5, &s.melen5,
+                                           &s.infotext6, &s.ProgressBar5, &s.ProgressBar6, &s.ImageWell6})
+    EXPECT_TRUE(c->Visible() && c->Enabled());
+  EXPECT_EQ(s.ImageWell6.Image(), s.plop(1));
+  EXPECT_EQ(s.comptext5.Text(), "Driver 5");
 }
 
 TEST_F(Panels, StatusPanelShowsNoIconForADamagedPantType) {
