@@ -89,18 +89,7 @@ class Window1& Window1() {
 
 // --- Window events ------------------------------------------------------------------------------
 
-void Window1::OnOpen() {
-  buffer = fw::NewPicture(kBoardWidth, kBufferHeight);
-  fw::Graphics& g = buffer->Graphics();
-  g.SetForeColor(fw::RGB(255, 255, 255));
-  g.FillRect(0, 0, kBoardWidth, kBufferHeight);
-  if (Module1::blatf) {
-    g.SetTextFont("OCR A Std");
-    fw::Picture& scratch = fw::Deref(Module1::cpics);
-    scratch.Graphics().SetTextFont("OCR A Std");
-    scratch.Mask()->Graphics().SetTextFont("OCR A Std");
-  }
-}
+void Window1::OnOpen() { buffer = newboardbuffer(kBoardWidth, kBufferHeight); }
 
 void Window1::OnActivate() {
   class scorewin& score = zw::scorewin();

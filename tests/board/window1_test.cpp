@@ -387,6 +387,38 @@ TEST_F(Window1Test, RowsBeyondTheRacersShowNothingAfterAWatchedRaceOfFive) {
   }
 }
 
+// Guards against a reopened viewer whose scroll bar reaches racers 4 and 5 of an earlier race.
+TEST_F(Window1Test, ViewerReopenedDuringTheRaceReachesItsRacersOnly) {
+  class zw::Window1& b = showrace(2, 3);
+  ASSERT_TRUE(zw::Compwin().Visible());
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Maximum(), 3);
+  zw::Compwin().ScrollBar1.SetValue(2);
+
+  // Closed and opened again by the score panel's "Boards" toggle.
+  class zw::scorewin& score = zw::scorewin();
+  score.boardbut.Click();
+  ASSERT_EQ(fw::Existing<class zw::Compwin>(), nullptr);
+  score.boardbut.Click();
+  pump();
+  class zw::Compwin& v = zw::Compwin();
+  ASSERT_TRUE(v.Visible());
+  EXPECT_EQ(v.ScrollBar1.Minimum(), 1);
+  EXPECT_EQ(v.ScrollBar1.Maximum(), 3);
+  EXPECT_EQ(v.ScrollBar1.Value(), 2);
+  v.ScrollBar1.SetValue(5);
+  EXPECT_EQ(Module1::viewin, 3);
+
+  // Closed by its close box and shown again when the board window activates.
+  v.Handle()->close();
+  pump();
+  ASSERT_EQ(fw::Existing<class zw::Compwin>(), nullptr);
+  b.OnActivate();
+  pump();
+  ASSERT_TRUE(zw::Compwin().Visible());
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Maximum(), 3);
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Value(), 3);
+}
+
 TEST_F(Window1Test, CloseBoxDoesNothingWhileRacing) {
   scriptdeal(2, 2);
   class zw::Window1& b = board();
