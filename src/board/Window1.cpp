@@ -122,13 +122,7 @@ void Window1::OnActivate() {
 void Window1::OnClose() { buffer.reset(); }
 
 fw::Picture& Window1::boardbuffer() {
-  if (!buffer) {
-    buffer = fw::NewPicture(kBoardWidth, kBufferHeight);
-    fw::Graphics& g = buffer->Graphics();
-    g.SetForeColor(fw::RGB(255, 255, 255));
-    g.FillRect(0, 0, kBoardWidth, kBufferHeight);
-    if (Module1::blatf) g.SetTextFont("OCR A Std");
-  }
+  if (!buffer) buffer = newboardbuffer(kBoardWidth, kBufferHeight);
   return *buffer;
 }
 
@@ -220,11 +214,15 @@ void Window1::updatestatwin() {
   panel.youlen.SetText(fw::Str(Module1::score));
   fw::StaticText* const lengths[] = {&panel.melen1, &panel.melen2, &panel.melen3, &panel.melen4,
                                      &panel.melen5};
-  for (Integer k = 1; k <= 5; ++k) lengths[k - 1]->SetText(fw::Str(Module1::compscore(k)));
-  panel.ProgressBar1.SetValue(Module1::score);
   fw::ProgressBar* const bars[] = {&panel.ProgressBar2, &panel.ProgressBar3, &panel.ProgressBar4,
                                    &panel.ProgressBar5, &panel.ProgressBar6};
-  for (Integer k = 1; k <= 5; ++k) bars[k - 1]->SetValue(Module1::compscore(k));
+  panel.ProgressBar1.SetValue(Module1::score);
+  // The slots beyond this race's racers hold distances of an earlier race: their rows show none.
+  for (Integer k = 1; k <= 5; ++k) {
+    const bool racer = k <= numcomps;
+    lengths[k - 1]->SetText(racer ? fw::Str(Module1::compscore(k)) : std::string());
+    bars[k - 1]->SetValue(racer ? Module1::compscore(k) : 0);
+  }
   panel.Refresh(true);
 }
 

@@ -10,6 +10,9 @@
 namespace zw {
 namespace {
 
+// The board's font, when installed: the coins' numbers and the score pop-up are written in it.
+constexpr const char* kBoardFont = "OCR A Std";
+
 // Where a coin's number goes on the 64 by 64 scratch picture: text size, x on the mask, x on
 // the picture and the baseline, by the number of digits.
 struct coinlayout {
@@ -39,6 +42,20 @@ void composecoin(Integer v) {
   const std::string number = fw::Str(v);
   mask.DrawString(number, at.maskx, at.baseline);
   picture.DrawString(number, at.picturex, at.baseline);
+}
+
+std::shared_ptr<fw::Picture> newboardbuffer(int width, int height) {
+  auto buffer = fw::NewPicture(width, height);
+  fw::Graphics& g = buffer->Graphics();
+  g.SetForeColor(fw::RGB(255, 255, 255));
+  g.FillRect(0, 0, width, height);
+  if (Module1::blatf) {
+    g.SetTextFont(kBoardFont);
+    fw::Picture& scratch = fw::Deref(Module1::cpics);
+    scratch.Graphics().SetTextFont(kBoardFont);
+    scratch.Mask()->Graphics().SetTextFont(kBoardFont);
+  }
+  return buffer;
 }
 
 }  // namespace zw

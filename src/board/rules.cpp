@@ -70,9 +70,9 @@ Integer paidplaces(const playerrace& race) { return std::min<Integer>(3, race.nu
 
 Integer cellofpoint(Integer p) { return static_cast<Integer>(std::ceil(static_cast<double>(p) / kCell)); }
 
-Integer dragdirection(Integer dx, Integer dy, Integer column, Integer row) {
-  const std::int64_t ax = std::abs(static_cast<std::int64_t>(dx));
-  const std::int64_t ay = std::abs(static_cast<std::int64_t>(dy));
+Integer dragdirection(std::int64_t dx, std::int64_t dy, Integer column, Integer row) {
+  const std::int64_t ax = std::abs(dx);
+  const std::int64_t ay = std::abs(dy);
   if (ay < ax) {
     if (dx > 0) return column > 1 && dx > 32 ? 4 : 0;
     return column < kColumns && dx < -32 ? 2 : 0;
@@ -101,7 +101,8 @@ void gesturedrag(playerrace& race, Integer x, Integer y) {
 }
 
 void gesturerelease(playerrace& race, RaceScreen& screen, Integer x, Integer y) {
-  const Integer dx = fw::Sub(race.ecks, x), dy = fw::Sub(race.why, y);
+  // In 64 bits, so that no pair of 32-bit points wraps round to the opposite side.
+  const std::int64_t dx = std::int64_t{race.ecks} - x, dy = std::int64_t{race.why} - y;
   race.ecks = cellofpoint(race.ecks);
   race.why = cellofpoint(race.why);
   race.direction = dragdirection(dx, dy, race.ecks, race.why);

@@ -2,6 +2,7 @@
 // scoring by pant type, and the finishing order, payout and the player's result.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "board/racecontext.h"
@@ -50,8 +51,9 @@ Integer cellofpoint(Integer p);
 
 // The direction of a release at (dx, dy) = press point minus release point, for a press on
 // cell (column, row): the longer axis first (a tie is vertical), then its side, with more than
-// 32 pixels of travel and the target on the board; else 0.
-Integer dragdirection(Integer dx, Integer dy, Integer column, Integer row);
+// 32 pixels of travel and the target on the board; else 0. The differences are 64-bit: those of
+// any two 32-bit points fit.
+Integer dragdirection(std::int64_t dx, std::int64_t dy, Integer column, Integer row);
 
 // The press at (x, y): true (claimed) when it lies on a coin of Module1.blobval.
 bool gesturepress(playerrace& race, Integer x, Integer y);

@@ -5,6 +5,8 @@
 #include "core/app.h"
 #include "core/media.h"
 #include "core/menubar1.h"
+#include "framework/base/runtime.h"
+#include "framework/ui/application.h"
 #include "framework/ui/dialogs.h"
 #include "framework/ui/plugins.h"
 #include "storage/filetypes1.h"
@@ -50,6 +52,17 @@ std::unique_ptr<class App> StartUpSequence(const StartUpLog& log) {
   step("_MakeDefaultView");
   Window1();
   return app;
+}
+
+int StartUpAndRun(const StartUpLog& log) {
+  std::unique_ptr<class App> app;
+  fw::Dispatch([&] { app = StartUpSequence(log); });
+  if (!app) {
+    // The steps after the failed one are skipped, and the program cannot go on without them.
+    fw::ShowPendingExceptionMessage();
+    return kStartUpFailedExitCode;
+  }
+  return app->Run();
 }
 
 }  // namespace zw

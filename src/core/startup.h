@@ -21,10 +21,17 @@ bool CheckPictures();
 // leaves it to the caller (the steps not yet run are skipped).
 std::unique_ptr<class App> StartUpSequence(const StartUpLog& log = {});
 
+// Runs the start-up sequence through the dispatch boundary and then the event loop; returns the
+// program's exit code. When a step fails, its message is shown at once (the loop never runs)
+// and the code is kStartUpFailedExitCode.
+int StartUpAndRun(const StartUpLog& log = {});
+
 // Registers the seven menu handlers, in their table's order.
 void ApplicationAddMenuHandlers(class App& app);
 
 // The exit code a missing picture ends the program with.
 inline constexpr int kMissingPicturesExitCode = 1;
+// The exit code a failed start-up sequence ends the program with.
+inline constexpr int kStartUpFailedExitCode = 2;
 
 }  // namespace zw

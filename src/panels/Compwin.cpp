@@ -1,6 +1,8 @@
 // The computer-board viewer: one computer racer's coin board, reduced, picked by a scroll bar.
 #include "panels/Compwin.h"
 
+#include <algorithm>
+
 #include "board/coinart.h"
 #include "core/media.h"
 #include "framework/base/runtime.h"
@@ -22,6 +24,14 @@ fw::WindowSettings storedsettings() {
   return s;
 }
 
+// The computer racers of the race being run (Module1.currace), at most the viewer's five; 0
+// when no race is picked.
+Integer racersnow() {
+  if (Module1::currace < 1 || Module1::currace > Module1::someraces.Ubound()) return 0;
+  const std::shared_ptr<races>& r = Module1::someraces(Module1::currace);
+  return r ? std::clamp<Integer>(r->numcontests, 0, 5) : 0;
+}
+
 }  // namespace
 
 Compwin::Compwin() : fw::Window(storedsettings()) {
@@ -40,7 +50,16 @@ Compwin::Compwin() : fw::Window(storedsettings()) {
 }
 
 void Compwin::OnOpen() {
-  buffera = fw::NewPicture(640, 480);
+  buffera = newboardbuffer(640, 480);
+  // A viewer opened again during a race reaches that race's racers only, and its thumb stands
+  // at the racer it shows.
+  if (const Integer n = racersnow(); n > 0) {
+    ScrollBar1.SetMaximum(n);
+    if (Module1::viewin >= 1 && Module1::viewin <= n)
+      ScrollBar1.SetValue(Module1::viewin);
+    else
+      Module1::viewin = ScrollBar1.Value();
+  }
   drawcompboard(Module1::viewin);
 }
 

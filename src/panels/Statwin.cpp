@@ -79,6 +79,7 @@ void Statwin::OnActivate() {
   ImageWell1.SetImage(panticon(plop, Module1::panttype));
   younametext.SetText(Module1::yername);
   fw::StaticText* names[] = {&comptext1, &comptext2, &comptext3, &comptext4, &comptext5};
+  fw::StaticText* lengths[] = {&melen1, &melen2, &melen3, &melen4, &melen5};
   fw::StaticText* pants[] = {&infotext2, &infotext3, &infotext4, &infotext5, &infotext6};
   fw::ImageWell* icons[] = {&ImageWell2, &ImageWell3, &ImageWell4, &ImageWell5, &ImageWell6};
   for (Integer k = 1; k <= fw::Deref(Module1::someraces(Module1::currace)).numcontests; ++k) {
@@ -90,23 +91,22 @@ void Statwin::OnActivate() {
     pants[i]->SetText(pantstext(t.pantstype));
     icons[i]->SetImage(panticon(plop, t.pantstype));
   }
+  // A race without contestants (no race picked) leaves every row as it is. Otherwise the rows
+  // of the race's contestants show, also in a panel left over from a race with fewer, and the
+  // rows beyond them show nothing: texts hidden, the bar empty and disabled, no icon.
   const Integer n = fw::Deref(Module1::someraces(Module1::currace)).numcontests;
-  if (n == 3) {
-    for (fw::Control* c : std::initializer_list<fw::Control*>{&comptext4, &comptext5, &melen4, &melen5,
-                                                              &infotext5, &infotext6})
-      c->SetVisible(false);
-    ProgressBar5.SetEnabled(false);
-    ProgressBar5.SetValue(0);
-    ProgressBar6.SetEnabled(false);
-    ProgressBar6.SetValue(0);
-    ImageWell5.SetEnabled(false);
-    ImageWell6.SetEnabled(false);
-  } else if (n == 4) {
-    for (fw::Control* c : std::initializer_list<fw::Control*>{&comptext5, &melen5, &infotext6})
-      c->SetVisible(false);
-    ProgressBar6.SetEnabled(false);
-    ProgressBar6.SetValue(0);
-    ImageWell6.SetEnabled(false);
+  if (n > 0) {
+    for (Integer k = 1; k <= 5; ++k) {
+      const auto i = static_cast<std::size_t>(k - 1);
+      const bool present = k <= n;
+      for (fw::Control* c : std::initializer_list<fw::Control*>{names[i], lengths[i], pants[i]})
+        c->SetVisible(present);
+      bars[i + 1]->SetEnabled(present);
+      icons[i]->SetEnabled(present);
+      if (present) continue;
+      bars[i + 1]->SetValue(0);
+      icons[i]->SetImage(nullptr);
+    }
   }
   Refresh(true);
 }

@@ -1,6 +1,9 @@
 // Tests of the drag gesture's cells and directions.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+
 #include "board/rules.h"
 #include "board_fixture.h"
 
@@ -15,6 +18,9 @@ TEST(Gesture, CellOfPoint) {
                {129, 3}, {577, 10}, {639, 10}, {447, 7}, {385, 7}};
   for (const auto& c : cases) EXPECT_EQ(zw::cellofpoint(c.p), c.cell) << "p = " << c.p;
 }
+
+constexpr Integer kLow = std::numeric_limits<Integer>::min();
+constexpr Integer kHigh = std::numeric_limits<Integer>::max();
 
 TEST(Gesture, ReleaseDirection) {
   struct Case {
@@ -33,10 +39,14 @@ TEST(Gesture, ReleaseDirection) {
       {100, 440, 100, 600, 0},          // down from row 7
       {100, 150, 900, 150, 2},          // far outside: still the neighbour
       {100, 150, 100, -2000000000, 1},  // far above: up
+      {100, 150, 100, kLow, 1},         // the lowest point: still up
+      {100, 150, kLow, 150, 4},         // the leftmost point: still left
+      {100, 150, kHigh, 150, 2},        // the rightmost point: right
+      {100, 150, kHigh, kLow, 1},       // a tie far away counts as vertical
   };
   for (const auto& c : cases) {
-    const Integer d =
-        zw::dragdirection(c.px - c.rx, c.py - c.ry, zw::cellofpoint(c.px), zw::cellofpoint(c.py));
+    const Integer d = zw::dragdirection(std::int64_t{c.px} - c.rx, std::int64_t{c.py} - c.ry,
+                                        zw::cellofpoint(c.px), zw::cellofpoint(c.py));
     EXPECT_EQ(d, c.direction) << "press " << c.px << "," << c.py << " release " << c.rx << "," << c.ry;
   }
 }
@@ -87,6 +97,19 @@ TEST_F(GestureSequence, DragThenReleaseMerges) {
   EXPECT_EQ(race.direction, 3);
   EXPECT_EQ(zw::Module1::blobval(2, 4), 10);  // the 5 of (2, 3) merged down into (2, 4)
   EXPECT_EQ(zw::Module1::score, 10);
+}
+
+// Guards against differences that wrap round in 32 bits and turn a release far away around.
+TEST_F(GestureSequence, ReleaseAtTheFarthestPointsKeepsItsSide) {
+  struct Case {
+    Integer rx, ry, direction;
+  } cases[] = {{100, kLow, 1}, {kLow, 150, 4}, {kHigh, 150, 2}, {100, kHigh, 3}};
+  for (const auto& c : cases) {
+    zwtest::fillboard(0, 5);
+    ASSERT_TRUE(zw::gesturepress(race, 100, 150));
+    zw::gesturerelease(race, screen, c.rx, c.ry);
+    EXPECT_EQ(race.direction, c.direction) << c.rx << "," << c.ry;
+  }
 }
 
 // Guards the rule that the board takes no input once the race's end has run.

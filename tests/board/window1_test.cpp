@@ -20,6 +20,7 @@
 #include "panels/Compwin.h"
 #include "panels/Statwin.h"
 #include "panels/scorewin.h"
+#include "panels/showracewin.h"
 #include "support/event_pump.h"
 #include "support/scripted_random.h"
 
@@ -104,6 +105,16 @@ class Window1Test : public ::testing::Test {
   class zw::Window1& board() {
     return zw::Window1();
   }
+  // A race dealt by scriptdeal, its board shown with the panels, the animation timer stopped.
+  class zw::Window1& showrace(Integer player, Integer computer) {
+    scriptdeal(player, computer);
+    class zw::Window1& b = board();
+    b.setupvals();
+    b.Show();
+    pump();
+    b.Timer1.SetMode(fw::TimerMode::Off);
+    return b;
+  }
   QRgb at(int x, int y) { return board().Canvas1.Backdrop()->Image().pixel(x, y) | 0xff000000u; }
 
   std::shared_ptr<zwtest::ScriptedRandom> duh = std::make_shared<zwtest::ScriptedRandom>();
@@ -129,12 +140,7 @@ TEST_F(Window1Test, HiddenWindowHoldsNoBufferAndRunsNoTick) {
 }
 
 TEST_F(Window1Test, RaceRunsByMouseToTheEndSheet) {
-  scriptdeal(9, 1);
-  class zw::Window1& b = board();
-  b.setupvals();
-  b.Show();
-  pump();
-  b.Timer1.SetMode(fw::TimerMode::Off);
+  class zw::Window1& b = showrace(9, 1);
 
   // Up from (1, 7): 9 + 9 at factor 1, then the next pair at factor 2 passes the length 30.
   drag(b, 32, 416, 32, 370);
@@ -254,12 +260,7 @@ TEST_F(Window1Test, FactorTextsBelowTwo) {
 }
 
 TEST_F(Window1Test, TickMovesCloudsAndSpinButNoCell) {
-  scriptdeal(4, 2);
-  class zw::Window1& b = board();
-  b.setupvals();
-  b.Show();
-  pump();
-  b.Timer1.SetMode(fw::TimerMode::Off);
+  class zw::Window1& b = showrace(4, 2);
   b.clodanim(1) = 635;  // 641 after its step: re-enters
   b.clodanim(3) = 634;  // 640: stays
   b.clodanim(5) = 6;
@@ -342,6 +343,7 @@ TEST_F(Window1Test, StatusPanelShowsDistancesNegativeToo) {
   Module1::score = -10;
   const Integer dist[] = {12, -3, 30, 7, 99};
   for (Integer k = 1; k <= 5; ++k) Module1::compscore(k) = dist[k - 1];
+  board().numcomps = 5;
   board().updatestatwin();
   class zw::Statwin& s = zw::Statwin();
   EXPECT_FALSE(s.Visible());
@@ -355,6 +357,85 @@ TEST_F(Window1Test, StatusPanelShowsDistancesNegativeToo) {
     EXPECT_EQ(texts[k]->Text(), std::to_string(dist[k]));
     EXPECT_EQ(bars[k]->Value(), dist[k]);
   }
+}
+
+// Guards against stale, full bars in the rows of racers who are not in the race: a watched race
+// of five leaves its distances in slots 4 and 5, which a race of three does not clear.
+TEST_F(Window1Test, RowsBeyondTheRacersShowNothingAfterAWatchedRaceOfFive) {
+  auto five = std::make_shared<zw::races>();
+  five->name = "Long Haul";
+  five->length = 200;
+  five->numcontests = 5;
+  for (Integer k = 1; k <= 5; ++k) five->contestants(k) = k + 5;
+  Module1::someraces.Append(five);
+  Module1::numraces = 2;
+  Module1::horace = 2;
+  Module1::duh = std::make_shared<fw::Random>(11u);
+  class zw::showracewin& watched = zw::showracewin();
+  watched.setupvals();
+  watched.updateshowracewin();
+  for (int step = 0; step < 400 && !watched.blamp; ++step) watched.figureoutcosts();
+  ASSERT_TRUE(watched.blamp);
+  watched.Close();
+  ASSERT_GT(Module1::compscore(4), 30);  // more than the next race's length: a full bar
+  ASSERT_GT(Module1::compscore(5), 30);
+
+  Module1::duh = duh;
+  class zw::Window1& b = showrace(9, 1);
+  drag(b, 32, 416, 32, 370);
+  pump();
+  class zw::Statwin& s = zw::Statwin();
+  ASSERT_TRUE(s.Visible());
+  EXPECT_EQ(s.melen3.Text(), std::to_string(Module1::compscore(3)));  // racers 1 to 3 show
+  EXPECT_EQ(s.ProgressBar4.Maximum(), 30);
+  for (fw::StaticText* t : {&s.melen4, &s.melen5, &s.comptext4, &s.comptext5, &s.infotext5, &s.infotext6})
+    EXPECT_FALSE(t->Visible());
+  EXPECT_EQ(s.melen4.Text(), "");
+  EXPECT_EQ(s.melen5.Text(), "");
+  EXPECT_EQ(s.ProgressBar5.Value(), 0);
+  EXPECT_EQ(s.ProgressBar6.Value(), 0);
+  EXPECT_EQ(s.ImageWell5.Image(), nullptr);
+  EXPECT_EQ(s.ImageWell6.Image(), nullptr);
+  // Painted, the bars of rows 5 and 6 are light all along, as an empty bar is (a filled one,
+  // disabled, is mid grey).
+  const QImage shot = s.Handle()->grab().toImage();
+  for (fw::ProgressBar* bar : {&s.ProgressBar5, &s.ProgressBar6}) {
+    const int y = bar->Top() + bar->Height() / 2;
+    for (int x = bar->Left() + 6; x < bar->Left() + bar->Width() - 6; x += 20)
+      EXPECT_GT(qGray(shot.pixel(x, y)), 200) << "bar at " << bar->Top() << ", x " << x;
+  }
+}
+
+// Guards against a reopened viewer whose scroll bar reaches racers 4 and 5 of an earlier race.
+TEST_F(Window1Test, ViewerReopenedDuringTheRaceReachesItsRacersOnly) {
+  class zw::Window1& b = showrace(2, 3);
+  ASSERT_TRUE(zw::Compwin().Visible());
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Maximum(), 3);
+  zw::Compwin().ScrollBar1.SetValue(2);
+
+  // Closed and opened again by the score panel's "Boards" toggle.
+  class zw::scorewin& score = zw::scorewin();
+  score.boardbut.Click();
+  ASSERT_EQ(fw::Existing<class zw::Compwin>(), nullptr);
+  score.boardbut.Click();
+  pump();
+  class zw::Compwin& v = zw::Compwin();
+  ASSERT_TRUE(v.Visible());
+  EXPECT_EQ(v.ScrollBar1.Minimum(), 1);
+  EXPECT_EQ(v.ScrollBar1.Maximum(), 3);
+  EXPECT_EQ(v.ScrollBar1.Value(), 2);
+  v.ScrollBar1.SetValue(5);
+  EXPECT_EQ(Module1::viewin, 3);
+
+  // Closed by its close box and shown again when the board window activates.
+  v.Handle()->close();
+  pump();
+  ASSERT_EQ(fw::Existing<class zw::Compwin>(), nullptr);
+  b.OnActivate();
+  pump();
+  ASSERT_TRUE(zw::Compwin().Visible());
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Maximum(), 3);
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Value(), 3);
 }
 
 TEST_F(Window1Test, CloseBoxDoesNothingWhileRacing) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QTimer>
@@ -9,6 +10,9 @@
 #include "app_fixture.h"
 #include "board/Window1.h"
 #include "core/league.h"
+#include "core/startup.h"
+#include "framework/base/runtime.h"
+#include "framework/ui/application.h"
 #include "framework/ui/system.h"
 #include "hub/Window2.h"
 #include "hub/infowin.h"
@@ -51,6 +55,48 @@ TEST(StartUpTest, StepsInOrderAndStateAtLoopStart) {
   EXPECT_EQ(zw::Module1::duh, nullptr);
   EXPECT_EQ(zw::Module1::cpics, nullptr);
   zwtest::CloseAllWindows();
+}
+
+// Guards against a failed start-up that ended the program with code 0 and never showed why.
+TEST(StartUpTest, AFailingStepShowsItsMessageAndEndsWithAFailureCode) {
+  for (const char* failing : {"plug-in controls", "_ApplicationAddMenuHandlers", "_MakeDefaultView"}) {
+    zw::Module1::ResetToProgramStart();
+    fw::InstallUnhandledExceptionDialog();
+    zwtest::ScriptedDialogs dialogs;
+    dialogs.AnswerAllMessages(Role::Action);
+    std::vector<std::string> steps;
+    const int code = zw::StartUpAndRun([&](const std::string& s) {
+      steps.push_back(s);
+      if (s == failing) throw fw::NilObjectException("the step's object is missing");
+    });
+    EXPECT_EQ(code, zw::kStartUpFailedExitCode) << failing;
+    EXPECT_NE(code, 0);
+    EXPECT_EQ(steps.back(), failing);  // the steps after it are skipped
+    ASSERT_EQ(dialogs.Messages().size(), 1u) << failing;
+    EXPECT_EQ(dialogs.Messages()[0].icon, fw::DialogIcon::Stop);
+    EXPECT_EQ(dialogs.Messages()[0].message, "An exception of class NilObjectException was not handled.");
+    EXPECT_EQ(dialogs.Messages()[0].explanation,
+              "the step's object is missing\nThe application cannot go on and quits.");
+    EXPECT_EQ(fw::CurrentApplication(), nullptr);
+    // Shown once: the event loop, should it run later, has nothing left to show.
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    zwtest::CloseAllWindows();
+  }
+}
+
+// A later unhandled exception is still shown from the event loop, saying the program goes on.
+TEST(StartUpTest, OtherReportsStillComeFromTheLoop) {
+  fw::InstallUnhandledExceptionDialog();
+  zwtest::ScriptedDialogs dialogs;
+  dialogs.AnswerAllMessages(Role::Action);
+  fw::Dispatch([] { throw fw::OutOfBoundsException(); });
+  EXPECT_TRUE(dialogs.Messages().empty());
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_NE(dialogs.Messages()[0].explanation.find("The application keeps running."), std::string::npos);
+  fw::ShowPendingExceptionMessage();  // nothing waits any more
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
 }
 
 using LaunchTest = zwtest::AppFixture;

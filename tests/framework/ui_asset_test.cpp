@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <cstdlib>
 
 #include "framework/ui/resources.h"
@@ -34,17 +36,20 @@ class Assets : public ::testing::Test {
     dir_ = new QTemporaryDir;
     const QString tool = QCoreApplication::applicationDirPath() + "/zw_assets";
     if (QFileInfo::exists(tool)) {
-      ran_ = QProcess::execute(tool, {dir_->path()}) == 0;
+      ran_ = QProcess::execute(tool, {dir_->path(), dir_->path() + "/icons"}) == 0;
       folder_ = dir_->path().toStdString();
+      icons_ = folder_ + "/icons";
     } else if (const char* data = std::getenv("ZW_DATA_DIR")) {
       ran_ = true;  // the build's own output
       folder_ = data;
+      icons_ = folder_ + "/../icons/hicolor";
     }
   }
   static void TearDownTestSuite() { delete dir_; }
   static inline QTemporaryDir* dir_ = nullptr;
   static inline bool ran_ = false;
   static inline std::string folder_;
+  static inline std::string icons_;
 };
 
 TEST_F(Assets, EveryPictureHasItsNumberAndSize) {
@@ -66,6 +71,35 @@ TEST_F(Assets, MasksAreGreyWithAnOpaqueMiddleAndATransparentCorner) {
     EXPECT_EQ(img.pixel(0, 0), qRgb(255, 255, 255)) << mask;
     EXPECT_EQ(img.pixel(32, 30), qRgb(0, 0, 0)) << mask;
   }
+}
+
+TEST_F(Assets, TheIconComesInEveryHicolorSizeAndAsSvg) {
+  ASSERT_TRUE(ran_);
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string name =
+        icons_ + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/zindlewick.png";
+    QImage img(QString::fromStdString(name));
+    ASSERT_FALSE(img.isNull()) << name;
+    EXPECT_EQ(img.size(), QSize(size, size)) << size;
+    EXPECT_TRUE(img.hasAlphaChannel()) << size;
+    EXPECT_EQ(qAlpha(img.pixel(0, 0)), 0) << size;                  // round: the corners are clear
+    EXPECT_EQ(qAlpha(img.pixel(size / 2, size / 2)), 255) << size;  // the jeans in the middle
+    const QRgb rim = img.pixel(size / 2, size / 16 + 1);            // the coin's gold rim at the top
+    EXPECT_GT(qRed(rim), qBlue(rim) + 60) << size;
+  }
+  QFile svg(QString::fromStdString(icons_ + "/scalable/apps/zindlewick.svg"));
+  ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&svg);
+  int paths = 0;
+  QString viewBox;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("svg")) viewBox = xml.attributes().value("viewBox").toString();
+    if (xml.name() == QLatin1String("path")) ++paths;
+  }
+  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  EXPECT_EQ(viewBox, "0 0 64 64");
+  EXPECT_GT(paths, 10);
 }
 
 TEST_F(Assets, ResourcesAreFoundByNumberAndMissingOnesAreNil) {

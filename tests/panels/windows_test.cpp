@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -272,13 +273,45 @@ TEST_F(Panels, ScrollBarPicksTheRacerAndTheChoiceOutlivesTheViewer) {
   Module1::viewin = 1;
   class Compwin& v = zw::Compwin();
   EXPECT_EQ(v.ScrollBar1.Minimum(), 1);
-  EXPECT_EQ(v.ScrollBar1.Maximum(), 5);
+  EXPECT_EQ(v.ScrollBar1.Maximum(), 4);  // the picked race's four racers
   v.ScrollBar1.SetValue(3);
   EXPECT_EQ(Module1::viewin, 3);
   v.Close();
   EXPECT_FALSE(zw::scorewin().boardbut.Value());  // a new score panel, toggle released
-  EXPECT_EQ(zw::Compwin().ScrollBar1.Value(), 1);
+  // The re-created viewer shows racer 3, and its thumb says so.
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Value(), 3);
   EXPECT_EQ(Module1::viewin, 3);
+}
+
+TEST_F(Panels, ViewerWithoutARaceKeepsTheStoredRange) {
+  const struct { Integer currace, viewin, maximum; } cases[] = {{0, 0, 5}, {7, 2, 5}, {-1, 2, 5}, {1, 4, 4}};
+  for (const auto& c : cases) {
+    Module1::currace = c.currace;
+    Module1::viewin = c.viewin;
+    class Compwin& v = zw::Compwin();
+    EXPECT_EQ(v.ScrollBar1.Maximum(), c.maximum) << c.currace;
+    EXPECT_EQ(Module1::viewin, c.viewin) << c.currace;
+    v.Close();
+  }
+  // A racer beyond the race (a damaged state) gives way to the thumb's racer.
+  Module1::currace = 1;
+  Module1::viewin = 5;
+  EXPECT_EQ(zw::Compwin().ScrollBar1.Maximum(), 4);
+  EXPECT_EQ(Module1::viewin, 1);
+}
+
+TEST_F(Panels, ViewerSetsTheBoardFontWhenInstalled) {
+  for (bool installed : {false, true}) {
+    Module1::blatf = installed;
+    Module1::cpics = fw::NewPicture(64, 64);
+    class Compwin& v = zw::Compwin();
+    const std::string font = installed ? "OCR A Std" : "";
+    EXPECT_EQ(v.buffera->Graphics().TextFont(), font);
+    EXPECT_EQ(Module1::cpics->Graphics().TextFont(), font);
+    EXPECT_EQ(Module1::cpics->Mask()->Graphics().TextFont(), font);
+    EXPECT_EQ(pixel(v.buffera, 639, 479), kGrey);  // drawn at once over its white
+    v.Close();
+  }
 }
 
 // --- The race-status panel and the toggles ---------------------------------------------------
@@ -301,6 +334,39 @@ TEST_F(Panels, StatusPanelFillsTheRaceAndHidesRowsWithoutARacer) {
   EXPECT_TRUE(s.comptext4.Visible());
   EXPECT_EQ(s.ImageWell6.Top(), 186);
   EXPECT_EQ(s.infotext3.Top(), 117);
+}
+
+// Guards a panel that outlives its race (made hidden by a visibility test, so not closed with
+// the race): each activation shows the rows of the race run now, and only those.
+TEST_F(Panels, StatusPanelLeftFromAnEarlierRaceShowsTheRowsOfTheRaceRunNow) {
+  races& r = *Module1::someraces(1);
+  r.numcontests = 5;
+  r.contestants(5) = 5;
+  class Statwin& s = zw::Statwin();
+  s.OnActivate();
+  ASSERT_EQ(s.ImageWell6.Image(), s.plop(1));
+  EXPECT_TRUE(s.comptext5.Visible());
+
+  r.numcontests = 3;
+  s.OnActivate();
+  for (fw::Control* c : std::initializer_list<fw::Control*>{&s.comptext4, &s.melen4, &s.infotext5,
+                                                            &s.comptext5, &s.melen5, &s.infotext6})
+    EXPECT_FALSE(c->Visible());
+  for (fw::ImageWell* i : {&s.ImageWell5, &s.ImageWell6}) {
+    EXPECT_FALSE(i->Enabled());
+    EXPECT_EQ(i->Image(), nullptr);
+  }
+  EXPECT_FALSE(s.ProgressBar5.Enabled());
+  EXPECT_TRUE(s.comptext3.Visible());
+
+  r.numcontests = 5;
+  s.OnActivate();
+  for (fw::Control* c :
+       std::initializer_list<fw::Control*>{&s.comptext4, &s.melen4, &s.infotext5, &s.comptext5, &s.melen5,
+                                           &s.infotext6, &s.ProgressBar5, &s.ProgressBar6, &s.ImageWell6})
+    EXPECT_TRUE(c->Visible() && c->Enabled());
+  EXPECT_EQ(s.ImageWell6.Image(), s.plop(1));
+  EXPECT_EQ(s.comptext5.Text(), "Driver 5");
 }
 
 TEST_F(Panels, StatusPanelShowsNoIconForADamagedPantType) {

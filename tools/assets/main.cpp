@@ -1,5 +1,6 @@
-// zw_assets: draws the game's pictures, synthesises its sounds and writes its help book.
-// Usage: zw_assets OUTPUT_FOLDER. Writes pictures/<n>.png, sounds/<n>.wav and help/index.html.
+// zw_assets: draws the game's pictures and icon, synthesises its sounds and writes its help book.
+// Usage: zw_assets OUTPUT_FOLDER [ICON_FOLDER]. Writes pictures/<n>.png, sounds/<n>.wav and
+// help/index.html, and with ICON_FOLDER the application icon in the hicolor layout.
 #include <QDir>
 #include <QFile>
 #include <QFont>
@@ -9,7 +10,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadialGradient>
+#include <QRegularExpression>
 #include <QTextStream>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -585,6 +588,226 @@ bool DrawPictures() {
 }
 
 // ---------------------------------------------------------------------------------------------
+// Application icon: a pair of racing jeans on a gold coin. One vector drawing, in a 64 by 64
+// space, painted into each hicolor size and written out as SVG for the scalable one.
+
+struct IconPaint {
+  enum class Kind { None, Flat, Linear, Radial } kind = Kind::None;
+  QColor colour;                                 // flat
+  QPointF from, to;                              // linear: the axis; radial: `from` is the centre
+  double radius = 0;                             // radial
+  std::vector<std::pair<double, QColor>> stops;  // gradients
+};
+
+struct IconShape {
+  QPainterPath path;
+  IconPaint fill;
+  QColor stroke;  // invalid: no outline
+  double width = 0;
+};
+
+IconPaint Flat(const QColor& c) { return {IconPaint::Kind::Flat, c, {}, {}, 0, {}}; }
+
+IconShape Filled(const QPainterPath& path, const IconPaint& fill, const QColor& stroke = QColor(),
+                 double width = 0) {
+  return {path, fill, stroke, width};
+}
+
+IconShape Stroked(const QPainterPath& path, const QColor& stroke, double width) {
+  return {path, IconPaint{}, stroke, width};
+}
+
+QPainterPath Circle(QPointF c, double r) {
+  QPainterPath path;
+  path.addEllipse(c, r, r);
+  return path;
+}
+
+QPainterPath Line(QPointF a, QPointF b) {
+  QPainterPath path;
+  path.moveTo(a);
+  path.lineTo(b);
+  return path;
+}
+
+std::vector<IconShape> IconShapes() {
+  std::vector<IconShape> shapes;
+  const QPointF c(32, 32);
+  // The coin: rim, face, milled dots and a shine, as on the board's coins.
+  IconPaint rim{IconPaint::Kind::Linear, {}, QPointF(4, 4),
+                QPointF(60, 60),         0,  {{0, QColor(255, 214, 92)}, {1, QColor(196, 128, 16)}}};
+  shapes.push_back(Filled(Circle(c, 29.5), rim, QColor(120, 76, 8), 2));
+  IconPaint face{IconPaint::Kind::Radial,
+                 {},
+                 QPointF(c.x() - 8.6, c.y() - 9.8),
+                 {},
+                 32,
+                 {{0, QColor(255, 246, 190)}, {0.6, QColor(252, 220, 104)}, {1, QColor(232, 172, 40)}}};
+  shapes.push_back(Filled(Circle(c, 24.5), face, QColor(190, 128, 20), 1.4));
+  QPainterPath dots;
+  for (int i = 0; i < 24; ++i) {
+    const double a = i * 2 * kPi / 24;
+    dots.addEllipse(QPointF(c.x() + std::cos(a) * 27, c.y() + std::sin(a) * 27), 0.9, 0.9);
+  }
+  shapes.push_back(Filled(dots, Flat(QColor(160, 104, 12, 150))));
+  QPainterPath shine;
+  shine.arcMoveTo(QRectF(c.x() - 21, c.y() - 21, 42, 42), 100);
+  shine.arcTo(QRectF(c.x() - 21, c.y() - 21, 42, 42), 100, 55);
+  shapes.push_back(Stroked(shine, QColor(255, 255, 255, 180), 2.6));
+
+  // The jeans with their wheels, the board's pants drawing reduced onto the coin's middle.
+  const double k = 0.7;
+  QTransform t;
+  t.translate(c.x(), c.y() + 1);
+  t.scale(k, k);
+  t.translate(-32, -35.75);
+  const QPainterPath pants = t.map(PantsShape());
+  for (double x : {18.5, 45.5}) {
+    shapes.push_back(Filled(t.map(Circle(QPointF(x, 57), 5.5)), Flat(QColor(40, 40, 48)), kInk, 1.5 * k));
+    shapes.push_back(Filled(t.map(Circle(QPointF(x, 57), 2.2)), Flat(QColor(200, 200, 210))));
+  }
+  shapes.push_back(Filled(pants, Flat(QColor(52, 96, 178))));
+  IconPaint light{IconPaint::Kind::Linear,
+                  {},
+                  t.map(QPointF(0, 0)),
+                  t.map(QPointF(64, 0)),
+                  0,
+                  {{0, QColor(255, 255, 255, 70)},
+                   {0.45, QColor(255, 255, 255, 0)},
+                   {0.55, QColor(0, 0, 0, 0)},
+                   {1, QColor(0, 0, 0, 60)}}};
+  shapes.push_back(Filled(pants, light));
+  QPainterPath band;
+  band.addRect(QRectF(10, 9, 44, 6));
+  shapes.push_back(Filled(pants.intersected(t.map(band)), Flat(QColor(38, 72, 140))));
+  const QColor stitch(240, 160, 50);
+  for (const QLineF& l : {QLineF(12.5, 30, 11, 51), QLineF(51.5, 30, 53, 51), QLineF(30.5, 30, 29.5, 51),
+                          QLineF(33.5, 30, 34.5, 51)})
+    shapes.push_back(Stroked(t.map(Line(l.p1(), l.p2())), stitch, 1.2 * k));
+  shapes.push_back(Stroked(pants, kInk, 2.4 * k));
+  shapes.push_back(Stroked(t.map(Line(QPointF(14.5, 15), QPointF(49.5, 15))), kInk, 1.2 * k));
+  shapes.push_back(Stroked(t.map(Line(QPointF(32, 15.5), QPointF(32, 25))), kInk.lighter(160), 1.0 * k));
+  shapes.push_back(Filled(t.map(Circle(QPointF(32, 12), 1.6)), Flat(QColor(230, 190, 90))));
+  return shapes;
+}
+
+QBrush IconBrush(const IconPaint& paint) {
+  switch (paint.kind) {
+    case IconPaint::Kind::None:
+      return Qt::NoBrush;
+    case IconPaint::Kind::Flat:
+      return paint.colour;
+    case IconPaint::Kind::Linear: {
+      QLinearGradient g(paint.from, paint.to);
+      for (const auto& [at, colour] : paint.stops) g.setColorAt(at, colour);
+      return g;
+    }
+    case IconPaint::Kind::Radial: {
+      QRadialGradient g(paint.from, paint.radius);
+      for (const auto& [at, colour] : paint.stops) g.setColorAt(at, colour);
+      return g;
+    }
+  }
+  return Qt::NoBrush;
+}
+
+QImage DrawIcon(int size) {
+  QImage img = Blank(size, size);
+  QPainter p(&img);
+  Prepare(p);
+  p.scale(size / 64.0, size / 64.0);
+  for (const IconShape& s : IconShapes()) {
+    p.setBrush(IconBrush(s.fill));
+    p.setPen(s.stroke.isValid() ? QPen(s.stroke, s.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)
+                                : QPen(Qt::NoPen));
+    p.drawPath(s.path);
+  }
+  return img;
+}
+
+QString SvgNumber(double v) { return QString::number(v, 'f', 3).remove(QRegularExpression("\\.?0+$")); }
+
+// The attributes of a colour: `property` (fill, stroke, stop) and its opacity when not opaque.
+QString SvgColour(const QColor& c, const QString& property) {
+  const QString colour = property == "stop" ? "stop-color" : property;
+  QString out = colour + "=\"" + c.name(QColor::HexRgb) + "\"";
+  if (c.alpha() < 255) out += " " + property + "-opacity=\"" + SvgNumber(c.alphaF()) + "\"";
+  return out;
+}
+
+QString SvgPathData(const QPainterPath& path) {
+  QString d;
+  for (int i = 0; i < path.elementCount(); ++i) {
+    const QPainterPath::Element e = path.elementAt(i);
+    const QString point = SvgNumber(e.x) + " " + SvgNumber(e.y);
+    if (e.isMoveTo())
+      d += (d.isEmpty() ? "M" : " M") + point;
+    else if (e.isLineTo())
+      d += " L" + point;
+    else if (e.isCurveTo())
+      d += " C" + point;
+    else
+      d += " " + point;  // the curve's further control and end points
+  }
+  return d;
+}
+
+QString DrawIconSvg() {
+  QString defs, body;
+  int gradients = 0;
+  for (const IconShape& s : IconShapes()) {
+    QString fill = "fill=\"none\"";
+    const IconPaint& f = s.fill;
+    if (f.kind == IconPaint::Kind::Flat) {
+      fill = SvgColour(f.colour, "fill");
+    } else if (f.kind != IconPaint::Kind::None) {
+      const QString id = "g" + QString::number(gradients++);
+      const bool linear = f.kind == IconPaint::Kind::Linear;
+      defs += linear ? "  <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" +
+                           SvgNumber(f.from.x()) + "\" y1=\"" + SvgNumber(f.from.y()) + "\" x2=\"" +
+                           SvgNumber(f.to.x()) + "\" y2=\"" + SvgNumber(f.to.y()) + "\">\n"
+                     : "  <radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" +
+                           SvgNumber(f.from.x()) + "\" cy=\"" + SvgNumber(f.from.y()) + "\" r=\"" +
+                           SvgNumber(f.radius) + "\">\n";
+      for (const auto& [at, colour] : f.stops)
+        defs += "   <stop offset=\"" + SvgNumber(at) + "\" " + SvgColour(colour, "stop") + "/>\n";
+      defs += linear ? "  </linearGradient>\n" : "  </radialGradient>\n";
+      fill = "fill=\"url(#" + id + ")\"";
+    }
+    QString stroke;
+    if (s.stroke.isValid())
+      stroke = " " + SvgColour(s.stroke, "stroke") + " stroke-width=\"" + SvgNumber(s.width) +
+               "\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    body += " <path d=\"" + SvgPathData(s.path) + "\" " + fill + " fill-rule=\"evenodd\"" + stroke + "/>\n";
+  }
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"64\" height=\"64\" viewBox=\"0 0 64 64\">\n"
+         " <title>Zindlewick</title>\n <defs>\n" +
+         defs + " </defs>\n" + body + "</svg>\n";
+}
+
+// The hicolor sizes, as ICON_FOLDER/<n>x<n>/apps/zindlewick.png, and scalable/apps/zindlewick.svg.
+constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+
+bool DrawIcons(const QString& folder) {
+  for (int size : kIconSizes) {
+    const QString dir = folder + QString("/%1x%1/apps").arg(size);
+    if (!QDir().mkpath(dir) || !DrawIcon(size).save(dir + "/zindlewick.png")) {
+      std::fprintf(stderr, "zw_assets: cannot write the %d-pixel icon in %s\n", size, qPrintable(dir));
+      return false;
+    }
+  }
+  const QString dir = folder + "/scalable/apps";
+  QFile svg(dir + "/zindlewick.svg");
+  if (!QDir().mkpath(dir) || !svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      svg.write(DrawIconSvg().toUtf8()) < 0 || !svg.flush()) {
+    std::fprintf(stderr, "zw_assets: cannot write %s\n", qPrintable(svg.fileName()));
+    return false;
+  }
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Sounds: 16-bit mono PCM at 22050 Hz, written as plain RIFF WAVE files.
 
 constexpr int kRate = 22050;
@@ -797,8 +1020,8 @@ puff on or off, and set the volume.</p>
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zw_assets OUTPUT_FOLDER\n");
+  if (argc != 2 && argc != 3) {
+    std::fprintf(stderr, "usage: zw_assets OUTPUT_FOLDER [ICON_FOLDER]\n");
     return 2;
   }
   gOut = QString::fromLocal8Bit(argv[1]);
@@ -808,6 +1031,7 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  const bool ok = DrawPictures() && MakeSounds() && WriteHelp();
+  const bool ok = DrawPictures() && MakeSounds() && WriteHelp() &&
+                  (argc < 3 || DrawIcons(QString::fromLocal8Bit(argv[2])));
   return ok ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "framework/ui/dialogs.h"
 #include "framework/ui/modality.h"
@@ -28,7 +30,26 @@ ModalState& Modal() {
   return state;
 }
 
+// The message about an unhandled exception: pending from its report until it has been shown
+// (one at a time; the others are only logged); queued until it is taken from the event loop.
+struct ExceptionReport {
+  std::string kind, what;
+};
 bool g_reportPending = false;
+std::optional<ExceptionReport> g_reportQueued;
+
+void ShowExceptionMessage(const ExceptionReport& report, const std::string& consequence) {
+  try {
+    MessageDialog dialog;
+    dialog.SetIcon(DialogIcon::Stop);
+    dialog.SetMessage("An exception of class " + report.kind + " was not handled.");
+    dialog.SetExplanation(report.what + "\n" + consequence);
+    dialog.ShowModal();
+  } catch (...) {
+    DebugLog("The message about an unhandled " + report.kind + " could not be shown.");
+  }
+  g_reportPending = false;
+}
 
 // The program's arguments as the system gave them (a file name need not be UTF-8, which a
 // QString cannot carry); recorded by the run time once Qt has taken its own options out.
@@ -117,20 +138,20 @@ void InstallUnhandledExceptionDialog() {
     DebugLog("Unhandled " + kind + ": " + what);
     if (!QCoreApplication::instance() || g_reportPending) return;  // one message at a time; all are logged
     g_reportPending = true;
+    g_reportQueued = ExceptionReport{kind, what};
     // Shown from the event loop, not inside the handler that failed (a paint, a timer tick).
-    QTimer::singleShot(0, qApp, [kind, what] {
-      try {
-        MessageDialog dialog;
-        dialog.SetIcon(DialogIcon::Stop);
-        dialog.SetMessage("An exception of class " + kind + " was not handled.");
-        dialog.SetExplanation(what + "\nThe application keeps running.");
-        dialog.ShowModal();
-      } catch (...) {
-        DebugLog("The message about an unhandled " + kind + " could not be shown.");
-      }
-      g_reportPending = false;
+    QTimer::singleShot(0, qApp, [] {
+      if (!g_reportQueued) return;  // shown already, the loop never having run
+      const ExceptionReport report = *std::exchange(g_reportQueued, std::nullopt);
+      ShowExceptionMessage(report, "The application keeps running.");
     });
   });
+}
+
+void ShowPendingExceptionMessage() {
+  if (!g_reportQueued) return;
+  const ExceptionReport report = *std::exchange(g_reportQueued, std::nullopt);
+  ShowExceptionMessage(report, "The application cannot go on and quits.");
 }
 
 Application::Application() : context_(std::make_unique<QObject>()) {

@@ -114,4 +114,9 @@ T& TheApplication() {
 // Application installs it; a RunTime without one may call it too.
 void InstallUnhandledExceptionDialog();
 
+// Shows at once the message about an unhandled exception that waits for the event loop, saying
+// that the program quits, and returns once the player has dismissed it. For a program that ends
+// without running its event loop (a failed start-up); nothing waiting, nothing shown.
+void ShowPendingExceptionMessage();
+
 }  // namespace fw
