@@ -122,7 +122,10 @@ void Window1::OnActivate() {
   zw::Compwin().Show();
 }
 
-void Window1::OnClose() { buffer.reset(); }
+void Window1::OnClose() {
+  buffer.reset();
+  dropcoins();
+}
 
 // The canvas covers the whole content, and the canvas's own paint redraws the board; drawing
 // here as well would schedule another canvas paint from every paint, without end.
@@ -162,13 +165,11 @@ void Window1::drawgameboard() {
     leftc = cellofpoint(ecks);
     leftr = cellofpoint(why);
   }
-  const std::shared_ptr<fw::Picture>& scratch = Module1::cpics;
   for (Integer c = 1; c <= kColumns; ++c) {
     for (Integer r = 1; r <= kRows; ++r) {
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
-      composecoin(v);
-      g.DrawPicture(scratch, kCell * (c - 1), kCell * (r - 1));
+      g.DrawPicture(coinpicture(v), kCell * (c - 1), kCell * (r - 1));
     }
   }
 

@@ -1,12 +1,22 @@
 // The numbered coin picture that the race board and the computer-board viewer draw.
 #pragma once
 
+#include <memory>
+
 #include "core/module1.h"
+#include "framework/ui/picture.h"
 
 namespace zw {
 
 // Composes the coin of value v on the scratch picture Module1.cpics and its mask: the coin art,
 // then the number at the text size and place for its count of digits.
 void composecoin(Integer v);
+
+// The coin of value v as a draw of the composed scratch picture shows it. Each value is composed
+// once and kept while the coin art and the scratch picture's text style stay as they were.
+std::shared_ptr<fw::Picture> coinpicture(Integer v);
+
+// Forgets the composed coins (about 16 KB each); the race window does so when it closes.
+void dropcoins();
 
 }  // namespace zw
