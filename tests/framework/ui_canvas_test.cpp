@@ -3,16 +3,15 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QPaintEvent>
 #include <QRegion>
 #include <QWidget>
-#include <vector>
 
 #include "framework/ui/canvas.h"
 #include "framework/ui/graphics.h"
 #include "framework/ui/picture.h"
 #include "framework/ui/timer.h"
 #include "framework/ui/window.h"
+#include "support/paint_watch.h"
 
 namespace {
 
@@ -81,21 +80,11 @@ TEST(Canvas, ADrawFromATimerRepaintsOnceWithoutPaintAndPaintingNeverLoops) {
   EXPECT_EQ(board.canvas.PaintCount(), shown + 2);
 }
 
-// Paint-event regions of a widget, as Qt hands them over.
-struct PaintWatch : QObject {
-  std::vector<QRegion> regions;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) regions.push_back(static_cast<QPaintEvent*>(e)->region());
-    return false;
-  }
-};
-
 TEST(Canvas, DrawingsRepaintTheOneRectangleAroundThem) {
   Board board;
   board.Show();
   Settle();
-  PaintWatch watch;
-  board.canvas.Widget()->installEventFilter(&watch);
+  zwtest::PaintWatch watch(board.canvas.Widget());
   board.canvas.Graphics().SetForeColor(fw::RGB(200, 0, 0));
   board.canvas.Graphics().FillRect(10, 10, 5, 5);
   board.canvas.Graphics().FillRect(100, 50, 5, 5);
@@ -108,7 +97,6 @@ TEST(Canvas, DrawingsRepaintTheOneRectangleAroundThem) {
   Settle();
   ASSERT_EQ(watch.regions.size(), 2u);
   EXPECT_EQ(watch.regions[1], QRegion(200, 100, 3, 3));
-  board.canvas.Widget()->removeEventFilter(&watch);
 }
 
 TEST(Canvas, AnErasingCanvasIsOpaque) {
