@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
 #include <QRect>
 #include <utility>
 #include <vector>
@@ -125,6 +127,31 @@ TEST(Graphics, DrawingUntilSteadyReachesWhatRepeatedDrawsLeave) {
   EXPECT_NEAR(qRed(PixelAt(once, 0, 0)), 128, 2);
   EXPECT_EQ(PixelAt(steady, 0, 0), PixelAt(repeated, 0, 0));
   EXPECT_LT(qRed(PixelAt(steady, 0, 0)), 3);
+}
+
+// A scaled draw is made in bands of rows: it must give the pixels of one smooth draw, and keep
+// within a clip.
+TEST(Graphics, ScaledDrawsMatchOneSmoothDrawAndKeepTheClip) {
+  auto source = fw::NewPicture(640, 480);
+  QImage& pixels = source->Image();
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) pixels.setPixel(x, y, qRgb(x % 251, y % 241, (x * y) % 239));
+  auto expect = [&](QRect clip) {
+    QImage want(256, 180, QImage::Format_ARGB32_Premultiplied);
+    want.fill(Qt::white);
+    QPainter p(&want);
+    p.setClipRect(clip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(0, 0, 256, 180), source->Image(), QRect(0, 0, 640, 480));
+    return want;
+  };
+  auto target = fw::NewPicture(256, 180);
+  target->Graphics().DrawPicture(source, 0, 0, 256, 180, 0, 0, 640, 480);
+  EXPECT_EQ(target->Image(), expect(QRect(0, 0, 256, 180)));
+  auto clipped = fw::NewPicture(256, 180);
+  clipped->Graphics().SetClip(10, 50, 100, 100);
+  clipped->Graphics().DrawPicture(source, 0, 0, 256, 180, 0, 0, 640, 480);
+  EXPECT_EQ(clipped->Image(), expect(QRect(10, 50, 100, 100)));
 }
 
 TEST(Graphics, KeepsColourFontAndSizeBetweenUses) {

@@ -98,9 +98,23 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int 
                            int sy, int sw, int sh) {
   if (!picture || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const QImage img = picture->Composited();
+  const QRect target(dx, dy, dw, dh), source(sx, sy, sw, sh);
+  if (dw == sw && dh == sh) {
+    Paint({dx, dy, dw, dh}, [&](QPainter& p) { p.drawImage(target, img, source); });
+    return;
+  }
   Paint({dx, dy, dw, dh}, [&](QPainter& p) {
-    if (dw != sw || dh != sh) p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRect(dx, dy, dw, dh), img, QRect(sx, sy, sw, sh));
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    // A scaled draw is filled row by row, and Qt hands a fill of 96 rows or more to its thread
+    // pool, whose hand-offs cost more than they save at these sizes: bands of fewer rows stay on
+    // this thread, with the same pixels.
+    constexpr int kBand = 64;
+    for (int y = dy; y < dy + dh; y += kBand) {
+      p.save();
+      p.setClipRect(QRect(dx, y, dw, std::min(kBand, dy + dh - y)), Qt::IntersectClip);
+      p.drawImage(target, img, source);
+      p.restore();
+    }
   });
 }
 
