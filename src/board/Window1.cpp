@@ -2,6 +2,9 @@
 // its animation tick.
 #include "board/Window1.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "board/coinart.h"
 #include "core/app.h"
 #include "core/media.h"
@@ -119,7 +122,10 @@ void Window1::OnActivate() {
   zw::Compwin().Show();
 }
 
-void Window1::OnClose() { buffer.reset(); }
+void Window1::OnClose() {
+  buffer.reset();
+  dropcoins();
+}
 
 fw::Picture& Window1::boardbuffer() {
   if (!buffer) buffer = newboardbuffer(kBoardWidth, kBufferHeight);
@@ -151,10 +157,22 @@ void Window1::Canvas1_Paint(fw::Graphics& g) {
   drawgameboard();
 }
 
-void Window1::drawgameboard() {
-  fw::Graphics& g = boardbuffer().Graphics();
+namespace {
+
+// The pictures whose stamps the shown board keeps.
+fw::Picture::Stamp stampof(const std::shared_ptr<fw::Picture>& p) {
+  return p ? p->CurrentStamp() : fw::Picture::Stamp{};
+}
+
+// The size of a picture, 0 by 0 for nil.
+int widthof(const std::shared_ptr<fw::Picture>& p) { return p ? p->Width() : 0; }
+int heightof(const std::shared_ptr<fw::Picture>& p) { return p ? p->Height() : 0; }
+
+}  // namespace
+
+void Window1::drawboardlayers(fw::Graphics& g, const boardrect& area) {
   g.SetForeColor(fw::RGB(50, 50, 50));
-  g.FillRect(0, 0, kBoardWidth, kBufferHeight);
+  g.FillRect(area.x, area.y, area.w, area.h);
   g.DrawPicture(newback(), 0, 0);
   g.DrawPicture(cloud1(), clodanim(1), clodanim(2));
   g.DrawPicture(cloud2(), clodanim(3), clodanim(4));
@@ -164,15 +182,29 @@ void Window1::drawgameboard() {
     leftc = cellofpoint(ecks);
     leftr = cellofpoint(why);
   }
-  const std::shared_ptr<fw::Picture>& scratch = Module1::cpics;
   for (Integer c = 1; c <= kColumns; ++c) {
+    const int x = kCell * (c - 1);
+    if (x >= area.x + area.w || x + kCell <= area.x) continue;
     for (Integer r = 1; r <= kRows; ++r) {
+      const int y = kCell * (r - 1);
+      if (y >= area.y + area.h || y + kCell <= area.y) continue;
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
-      composecoin(v);
-      g.DrawPicture(scratch, kCell * (c - 1), kCell * (r - 1));
+      g.DrawPicture(coinpicture(v), x, y);
     }
   }
+}
+
+void Window1::showscores() {
+  class scorewin& panel = zw::scorewin();
+  panel.scoretext.SetText(fw::Str(Module1::score));
+  panel.factortext.SetText(dubscore > 1 ? "X " + fw::Str(dubscore) : "X 1");
+  panel.maxfactext.SetText("X " + fw::Str(mackfact));
+}
+
+void Window1::drawgameboard() {
+  fw::Graphics& g = boardbuffer().Graphics();
+  drawboardlayers(g, {0, 0, kBoardWidth, kBufferHeight});
 
   if (draggon) g.DrawPicture(spinframe(animcount), curx - kCell / 2, cury - kCell / 2);
 
@@ -182,12 +214,68 @@ void Window1::drawgameboard() {
     g.DrawString(pop, scored(1), scored(2));
   }
 
-  class scorewin& panel = zw::scorewin();
-  panel.scoretext.SetText(fw::Str(Module1::score));
-  panel.factortext.SetText(dubscore > 1 ? "X " + fw::Str(dubscore) : "X 1");
-  panel.maxfactext.SetText("X " + fw::Str(mackfact));
+  showscores();
 
   Canvas1.Graphics().DrawPicture(buffer, 0, 0);
+
+  shown_.plain = !draggon && !scoring;
+  for (Integer c = 1; c <= kColumns; ++c)
+    for (Integer r = 1; r <= kRows; ++r) shown_.coins[(c - 1) * kRows + (r - 1)] = Module1::blobval(c, r);
+  shown_.back = stampof(newback());
+  shown_.cloud1 = stampof(cloud1());
+  shown_.cloud2 = stampof(cloud2());
+  for (int k = 0; k < 2; ++k) {
+    shown_.cloudx[k] = clodanim(1 + 2 * k);
+    shown_.cloudy[k] = clodanim(2 + 2 * k);
+  }
+}
+
+bool Window1::drawcloudstrips() {
+  if (!shown_.plain || draggon || scoring || !buffer) return false;
+  for (Integer c = 1; c <= kColumns; ++c)
+    for (Integer r = 1; r <= kRows; ++r)
+      if (shown_.coins[(c - 1) * kRows + (r - 1)] != Module1::blobval(c, r)) return false;
+  const std::shared_ptr<fw::Picture> clouds[2] = {cloud1(), cloud2()};
+  if (!(shown_.back == stampof(newback()) && shown_.cloud1 == stampof(clouds[0]) &&
+        shown_.cloud2 == stampof(clouds[1])))
+    return false;
+
+  // Each cloud sweeps the box around where it was and where it is; one that re-entered at the
+  // left leaves two boxes. Each strip is drawn under its own rectangular clip.
+  const boardrect board{0, 0, kBoardWidth, kBufferHeight};
+  auto within = [&](boardrect r) {
+    const int x0 = std::max(r.x, board.x), y0 = std::max(r.y, board.y);
+    const int x1 = std::min(r.x + r.w, board.x + board.w), y1 = std::min(r.y + r.h, board.y + board.h);
+    return boardrect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  };
+  std::vector<boardrect> strips;
+  for (int k = 0; k < 2; ++k) {
+    const int w = widthof(clouds[k]), h = heightof(clouds[k]);
+    const boardrect was{shown_.cloudx[k], shown_.cloudy[k], w, h};
+    const boardrect now{clodanim(1 + 2 * k), clodanim(2 + 2 * k), w, h};
+    if (was.x == now.x && was.y == now.y) continue;
+    const bool apart = now.x > was.x + w || was.x > now.x + w || now.y > was.y + h || was.y > now.y + h;
+    const int x0 = std::min(was.x, now.x), y0 = std::min(was.y, now.y);
+    const boardrect both{x0, y0, std::max(was.x, now.x) + w - x0, std::max(was.y, now.y) + h - y0};
+    for (const boardrect& r : apart ? std::vector<boardrect>{was, now} : std::vector<boardrect>{both}) {
+      const boardrect in = within(r);
+      if (in.w > 0 && in.h > 0) strips.push_back(in);
+    }
+    shown_.cloudx[k] = now.x;
+    shown_.cloudy[k] = now.y;
+  }
+
+  fw::Graphics& g = fw::Deref(buffer).Graphics();
+  for (const boardrect& r : strips) {
+    g.SetClip(r.x, r.y, r.w, r.h);
+    drawboardlayers(g, r);
+    g.ClearClip();
+  }
+  showscores();
+  // The canvas repaints one rectangle around all the strips.
+  for (const boardrect& r : strips)
+    Canvas1.Graphics().DrawPicture(buffer, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
+  return true;
 }
 
 void Window1::Timer1_Action() {
@@ -203,7 +291,7 @@ void Window1::Timer1_Action() {
     if ((ancounttwo > 10 && addscore < 32) || (ancounttwo > 15 && addscore < 86) || ancounttwo > 20)
       scoring = false;
   }
-  drawgameboard();
+  if (!drawcloudstrips()) drawgameboard();
 }
 
 // --- The race-status panel ------------------------------------------------------------------------

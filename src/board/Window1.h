@@ -1,6 +1,7 @@
 // The race window: the player's coin board, its drag gesture, its animation and the race panels.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -65,6 +66,28 @@ class Window1 : public fw::Window, public playerrace, public RaceScreen {
 
   fw::Canvas Canvas1{*this};
   fw::Timer Timer1{*this};
+
+ private:
+  // A rectangle of the board.
+  struct boardrect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  // The backdrop, the clouds and the coins (all but the dragged one) within area.
+  void drawboardlayers(fw::Graphics& g, const boardrect& area);
+  void showscores();
+  // A tick that moved only the clouds: redraws the strips they swept and shows them. False
+  // when more than the clouds may have changed since the board was last drawn whole.
+  bool drawcloudstrips();
+
+  // What the canvas shows, for drawcloudstrips: the last whole drawing, and the clouds since.
+  struct shownboard {
+    bool plain = false;  // drawn whole without a drag or a pop
+    std::array<Integer, kColumns * kRows> coins{};
+    fw::Picture::Stamp back, cloud1, cloud2;
+    Integer cloudx[2] = {0, 0};
+    Integer cloudy[2] = {0, 0};
+  };
+  shownboard shown_;
 };
 
 class Window1& Window1();

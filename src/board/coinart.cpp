@@ -1,6 +1,7 @@
 // The numbered coin picture that the race board and the computer-board viewer draw.
 #include "board/coinart.h"
 
+#include <map>
 #include <string>
 
 #include "core/media.h"
@@ -26,6 +27,49 @@ coinlayout layoutof(Integer v) {
   if (v < 10) return {24, 21, 23, 33};
   if (v < 100) return {18, 16, 18, 33};
   return {14, 13, 15, 32};
+}
+
+// The text style of a Graphics that a composed coin depends on (the size follows the value).
+struct textstyle {
+  fw::Color color;
+  std::string font;
+  bool bold = false;
+  bool italic = false;
+  friend bool operator==(const textstyle&, const textstyle&) = default;
+};
+
+textstyle styleof(const fw::Graphics& g) { return {g.ForeColor(), g.TextFont(), g.Bold(), g.Italic()}; }
+
+// What every composed coin depends on besides its value. The pictures are held, so that a
+// picture made later at the same address cannot pass for them.
+struct coinsource {
+  std::shared_ptr<fw::Picture> scratch, art, artmask;
+  fw::Picture::Stamp artstamp, artmaskstamp;
+  textstyle picturestyle, maskstyle;
+  friend bool operator==(const coinsource&, const coinsource&) = default;
+};
+
+coinsource currentsource() {
+  coinsource s;
+  s.scratch = Module1::cpics;
+  s.art = coin11();
+  s.artmask = coin11mask();
+  if (s.art) s.artstamp = s.art->CurrentStamp();
+  if (s.artmask) s.artmaskstamp = s.artmask->CurrentStamp();
+  fw::Picture& scratch = fw::Deref(s.scratch);
+  s.picturestyle = styleof(scratch.Graphics());
+  s.maskstyle = styleof(fw::Deref(scratch.Mask()).Graphics());
+  return s;
+}
+
+struct coincache {
+  coinsource source;
+  std::map<Integer, std::shared_ptr<fw::Picture>> coins;
+};
+
+coincache& cache() {
+  static coincache c;
+  return c;
 }
 
 }  // namespace
@@ -56,6 +100,31 @@ std::shared_ptr<fw::Picture> newboardbuffer(int width, int height) {
     scratch.Mask()->Graphics().SetTextFont(kBoardFont);
   }
   return buffer;
+}
+
+std::shared_ptr<fw::Picture> coinpicture(Integer v) {
+  coincache& c = cache();
+  coinsource now = currentsource();
+  if (!(now == c.source)) {
+    c.coins.clear();
+    c.source = std::move(now);
+    // Each composition draws the art over what the scratch held, and the art's shadow and rim
+    // are not opaque: coins composed afresh for every frame settle them within the first frame.
+    // Settle them first, so that every kept coin is the coin of the steady board.
+    fw::Deref(c.source.scratch).Graphics().DrawPictureUntilSteady(c.source.art, 0, 0);
+  }
+  std::shared_ptr<fw::Picture>& coin = c.coins[v];
+  if (!coin) {
+    composecoin(v);
+    coin = fw::Deref(Module1::cpics).Flattened();
+  }
+  return coin;
+}
+
+void dropcoins() {
+  coincache& c = cache();
+  c.coins.clear();
+  c.source = coinsource{};
 }
 
 }  // namespace zw

@@ -17,4 +17,11 @@ void composecoin(Integer v);
 // on which the coins' numbers are written.
 std::shared_ptr<fw::Picture> newboardbuffer(int width, int height);
 
+// The coin of value v as a draw of the composed scratch picture shows it. Each value is composed
+// once and kept while the coin art and the scratch picture's text style stay as they were.
+std::shared_ptr<fw::Picture> coinpicture(Integer v);
+
+// Forgets the composed coins (about 16 KB each); the race window does so when it closes.
+void dropcoins();
+
 }  // namespace zw

@@ -79,8 +79,7 @@ void Compwin::drawcompboard(Integer N) {
     for (Integer r = 1; r <= 7; ++r) {
       const Integer v = Module1::compval(c, r, N);
       if (v <= 0) continue;
-      composecoin(v);
-      g.DrawPicture(Module1::cpics, 64 * (c - 1), 64 * (r - 1));
+      g.DrawPicture(coinpicture(v), 64 * (c - 1), 64 * (r - 1));
     }
   }
   Canvas1.Graphics().DrawPicture(buffera, 0, 0, 256, 180, 0, 0, 640, 480);

@@ -169,6 +169,8 @@ void showracewin::figureoutcosts() {
   updateracewin();
   if (watchedraceover(*this) && !blamp) {
     blamp = true;
+    // Nothing moves any more until OK closes the window.
+    Timer1.SetMode(fw::TimerMode::Off);
     lastplaces();
     doplacestuff();
     payoutandscore();

@@ -6,12 +6,15 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
+#include <QRegion>
 #include <QWidget>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/Window1.h"
+#include "board/coinart.h"
 #include "board_fixture.h"
 #include "core/media.h"
 #include "framework/ui/picture.h"
@@ -22,6 +25,7 @@
 #include "panels/scorewin.h"
 #include "panels/showracewin.h"
 #include "support/event_pump.h"
+#include "support/paint_watch.h"
 #include "support/scripted_random.h"
 
 namespace {
@@ -113,6 +117,11 @@ class Window1Test : public ::testing::Test {
     b.Show();
     pump();
     b.Timer1.SetMode(fw::TimerMode::Off);
+    return b;
+  }
+  // The board of a race dealt all threes, shown, its timer stopped.
+  class zw::Window1& shownboard() {
+    class zw::Window1& b = showrace(3, 3);
     return b;
   }
   QRgb at(int x, int y) { return board().Canvas1.Backdrop()->Image().pixel(x, y) | 0xff000000u; }
@@ -249,6 +258,31 @@ TEST_F(Window1Test, CoinNumbersTakeTheirTextSize) {
   }
 }
 
+// A kept coin must be recomposed once anything it was composed from changes.
+TEST_F(Window1Test, ComposedCoinsAreKeptWhileArtAndStyleHoldAndGoWithTheWindow) {
+  board();
+  const auto five = zw::coinpicture(5);
+  EXPECT_EQ(five->Image(), Module1::cpics->Composited());
+  EXPECT_FALSE(five->HasMask());
+  EXPECT_EQ(zw::coinpicture(5), five);
+  EXPECT_NE(zw::coinpicture(50), five);
+  EXPECT_EQ(zw::coinpicture(5), five);
+
+  Module1::cpics->Graphics().SetForeColor(fw::RGB(0, 0, 0));
+  const auto black = zw::coinpicture(5);
+  EXPECT_NE(black, five);
+  Module1::cpics->Mask()->Graphics().SetTextFont("Monospace");
+  const auto mono = zw::coinpicture(5);
+  EXPECT_NE(mono, black);
+  zw::coin11()->Graphics().FillRect(0, 0, 1, 1);
+  const auto redrawn = zw::coinpicture(5);
+  EXPECT_NE(redrawn, mono);
+  EXPECT_EQ(zw::coinpicture(5), redrawn);
+
+  board().Close();
+  EXPECT_NE(zw::coinpicture(5), redrawn);
+}
+
 TEST_F(Window1Test, FactorTextsBelowTwo) {
   class zw::Window1& b = board();
   for (Integer f : {1, 0, -2}) {
@@ -323,12 +357,7 @@ TEST_F(Window1Test, PopLivesByItsPoints) {
 
 // Guards against a paint that schedules the next paint (a busy repaint loop).
 TEST_F(Window1Test, CanvasRepaintsOncePerTick) {
-  scriptdeal(3, 3);
-  class zw::Window1& b = board();
-  b.setupvals();
-  b.Show();
-  b.Timer1.SetMode(fw::TimerMode::Off);
-  pump();
+  class zw::Window1& b = shownboard();
   const int idle = b.Canvas1.PaintCount();
   pump();
   EXPECT_EQ(b.Canvas1.PaintCount(), idle);
@@ -337,6 +366,46 @@ TEST_F(Window1Test, CanvasRepaintsOncePerTick) {
     pump();
     EXPECT_EQ(b.Canvas1.PaintCount(), idle + i);
   }
+}
+
+// A tick that moves only the clouds redraws the strips they swept; the board must come out as a
+// whole redraw would draw it, and the canvas repaints one rectangle around the strips.
+TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
+  class zw::Window1& b = shownboard();
+  zwtest::PaintWatch watch(b.Canvas1.Widget());
+  auto whole = [&] {
+    const QImage partial = b.Canvas1.Backdrop()->Image().copy();
+    b.drawgameboard();
+    return partial == b.Canvas1.Backdrop()->Image();
+  };
+  // Clouds of 120 by 60 at (100, 20) and (300, 120), speeds 5 and 6.
+  b.Timer1_Action();
+  pump();
+  ASSERT_EQ(watch.regions.size(), 1u);
+  EXPECT_EQ(watch.regions[0], QRegion(100, 20, 426 - 100, 180 - 20));
+  EXPECT_TRUE(whole());
+
+  // Cloud 1 leaves at the right and re-enters left of the board: its old place is redrawn, and
+  // the strip of cloud 2 at (306, 120).
+  b.clodanim(1) = 636;
+  b.drawgameboard();
+  duh->Expect(-400, -300, -350).Expect(0, 200, 50).Expect(3, 10, 4);
+  pump();
+  watch.regions.clear();
+  b.Timer1_Action();
+  pump();
+  ASSERT_EQ(watch.regions.size(), 1u);
+  EXPECT_EQ(watch.regions[0].rectCount(), 1);
+  EXPECT_EQ(watch.regions[0].boundingRect(), QRect(306, 20, 640 - 306, 180 - 20));
+  EXPECT_TRUE(whole());
+
+  // A coin taken behind the board's back: the tick draws the board whole.
+  Module1::blobval(4, 7) = 0;
+  const QImage before = b.Canvas1.Backdrop()->Image().copy();
+  b.Timer1_Action();
+  EXPECT_NE(b.Canvas1.Backdrop()->Image().pixel(3 * 64 + 32, 6 * 64 + 8),
+            before.pixel(3 * 64 + 32, 6 * 64 + 8));
+  EXPECT_TRUE(whole());
 }
 
 TEST_F(Window1Test, StatusPanelShowsDistancesNegativeToo) {

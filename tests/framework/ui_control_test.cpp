@@ -4,18 +4,22 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QPalette>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QToolTip>
+#include <QWidget>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/controls.h"
 #include "framework/ui/window.h"
+#include "support/paint_watch.h"
 
 namespace {
 
@@ -105,6 +109,56 @@ TEST_F(PlugIns, ProgressBarClampsWhateverOrderValueAndMaximumCome) {
     EXPECT_EQ(a.Value(), c.value);
     const auto* bar = static_cast<QProgressBar*>(a.Widget());
     EXPECT_GT(bar->maximum(), bar->minimum());  // never a busy bar
+  }
+}
+
+// A new value only queues the bar's repaint: a window of many bars then paints once.
+TEST_F(PlugIns, ProgressBarRepaintsWhenTheWindowPaintsNotAtOnce) {
+  fw::ProgressBar bar(window);
+  bar.SetBounds(0, 0, 200, 10);
+  window.Show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  zwtest::PaintWatch watch(bar.Widget());
+  bar.SetValue(40);
+  bar.SetValue(60);
+  EXPECT_TRUE(watch.regions.empty());
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(watch.regions.size(), 1u);
+  bar.SetValue(60);  // unchanged: nothing to paint
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  EXPECT_EQ(watch.regions.size(), 1u);
+}
+
+// A bar keeps its painting and puts new lengths together from kept paintings: on screen it must
+// be what the style itself paints, at every length, enabled or not.
+TEST_F(PlugIns, ProgressBarPaintsAsTheStyleDoesAtEveryLength) {
+  window.SetBackColor(fw::RGB(255, 255, 255));
+  fw::ProgressBar bar(window);
+  bar.SetBounds(10, 10, 400, 10);
+  bar.SetMaximum(1000);
+  QWidget reference;
+  QPalette white = reference.palette();
+  white.setColor(QPalette::Window, Qt::white);
+  reference.setPalette(white);
+  reference.setAutoFillBackground(true);
+  reference.resize(400, 300);
+  QProgressBar plain(&reference);
+  plain.setGeometry(10, 10, 400, 10);
+  plain.setRange(0, 10000);
+  plain.setTextVisible(false);
+  window.Show();
+  reference.show();
+  const QRect area(10, 10, 400, 10);
+  for (bool enabled : {true, false}) {
+    bar.SetEnabled(enabled);
+    plain.setEnabled(enabled);
+    for (int v = 0; v <= 1000; v += v < 20 || v > 980 ? 1 : 7) {
+      bar.SetValue(v);
+      plain.setValue(v * 10);
+      const QImage shown = window.ContentWidget()->grab(area).toImage();
+      const QImage drawn = reference.grab(area).toImage();
+      ASSERT_EQ(shown, drawn) << v << (enabled ? " enabled" : " disabled");
+    }
   }
 }
 

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QRect>
+#include <utility>
+#include <vector>
 
 #include "framework/ui/graphics.h"
 #include "framework/ui/picture.h"
@@ -46,6 +51,107 @@ TEST(Picture, NewMaskIsOpaqueAndSetMaskReplacesIt) {
   auto white = fw::NewPicture(2, 2);
   p->SetMask(white);
   EXPECT_EQ(qAlpha(p->Composited().pixel(0, 0)), 0);
+}
+
+// The composited form is kept between draws: a change of the picture or of its mask, by drawing
+// or by replacing the mask, must show at the next draw.
+TEST(Picture, KeptCompositionFollowsChangesOfPictureAndMask) {
+  auto red = fw::NewPicture(2, 1);
+  red->Graphics().SetForeColor(fw::RGB(255, 0, 0));
+  red->Graphics().FillRect(0, 0, 2, 1);
+  red->Mask()->Graphics().ClearRect(1, 0, 1, 1);  // column 1 transparent
+  auto target = fw::NewPicture(2, 1);
+  auto drawn = [&] {
+    target->Graphics().SetForeColor(fw::RGB(0, 0, 255));
+    target->Graphics().FillRect(0, 0, 2, 1);
+    target->Graphics().DrawPicture(red, 0, 0);
+    return std::pair(PixelAt(target, 0, 0), PixelAt(target, 1, 0));
+  };
+  EXPECT_EQ(drawn(), std::pair(qRgb(255, 0, 0), qRgb(0, 0, 255)));
+  const fw::Picture::Stamp first = red->CurrentStamp();
+  EXPECT_EQ(red->CurrentStamp(), first);  // drawing the picture does not change it
+
+  red->Graphics().SetForeColor(fw::RGB(0, 255, 0));
+  red->Graphics().FillRect(0, 0, 1, 1);
+  EXPECT_NE(red->CurrentStamp(), first);
+  EXPECT_EQ(drawn(), std::pair(qRgb(0, 255, 0), qRgb(0, 0, 255)));
+
+  red->Mask()->Graphics().SetForeColor(fw::RGB(0, 0, 0));
+  red->Mask()->Graphics().FillRect(1, 0, 1, 1);
+  EXPECT_EQ(drawn(), std::pair(qRgb(0, 255, 0), qRgb(255, 0, 0)));
+
+  red->Mask()->Image().fill(Qt::white);  // written through the image itself
+  EXPECT_EQ(drawn(), std::pair(qRgb(0, 0, 255), qRgb(0, 0, 255)));
+
+  red->SetMask(nullptr);
+  EXPECT_EQ(drawn(), std::pair(qRgb(0, 255, 0), qRgb(255, 0, 0)));
+
+  auto flat = red->Flattened();
+  EXPECT_FALSE(flat->HasMask());
+  red->Graphics().FillRect(0, 0, 2, 1);
+  EXPECT_EQ(PixelAt(flat, 1, 0), qRgb(255, 0, 0));  // a copy, not a view
+}
+
+TEST(Graphics, ClipLimitsDrawingAndTheChangeReported) {
+  auto p = fw::NewPicture(20, 10);
+  std::vector<QRect> changes;
+  p->Graphics().SetChangeHook([&](int x, int y, int w, int h) { changes.emplace_back(x, y, w, h); });
+  p->Graphics().SetForeColor(fw::RGB(0, 0, 0));
+  p->Graphics().SetClip(5, 2, 100, 3);  // cut to the picture
+  p->Graphics().FillRect(0, 0, 20, 10);
+  p->Graphics().FillRect(0, 6, 20, 2);  // outside the clip: nothing happens
+  EXPECT_EQ(PixelAt(p, 5, 2), qRgb(0, 0, 0));
+  EXPECT_EQ(PixelAt(p, 19, 4), qRgb(0, 0, 0));
+  EXPECT_EQ(PixelAt(p, 4, 2), qRgb(255, 255, 255));
+  EXPECT_EQ(PixelAt(p, 5, 5), qRgb(255, 255, 255));
+  EXPECT_EQ(changes, std::vector<QRect>{QRect(5, 2, 15, 3)});
+  p->Graphics().ClearClip();
+  p->Graphics().FillRect(0, 9, 1, 1);
+  EXPECT_EQ(PixelAt(p, 0, 9), qRgb(0, 0, 0));
+  EXPECT_EQ(changes.back(), QRect(0, 9, 1, 1));
+}
+
+// A half-transparent picture drawn over white again and again ends at its own colour.
+TEST(Graphics, DrawingUntilSteadyReachesWhatRepeatedDrawsLeave) {
+  auto shade = fw::NewPicture(1, 1);
+  shade->Graphics().SetForeColor(fw::RGB(0, 0, 0));
+  shade->Graphics().FillRect(0, 0, 1, 1);
+  shade->Mask()->Graphics().SetForeColor(fw::RGB(128, 128, 128));
+  shade->Mask()->Graphics().FillRect(0, 0, 1, 1);
+  auto once = fw::NewPicture(1, 1);
+  once->Graphics().DrawPicture(shade, 0, 0);
+  auto repeated = fw::NewPicture(1, 1);
+  for (int i = 0; i < 300; ++i) repeated->Graphics().DrawPicture(shade, 0, 0);
+  auto steady = fw::NewPicture(1, 1);
+  steady->Graphics().DrawPictureUntilSteady(shade, 0, 0);
+  EXPECT_NEAR(qRed(PixelAt(once, 0, 0)), 128, 2);
+  EXPECT_EQ(PixelAt(steady, 0, 0), PixelAt(repeated, 0, 0));
+  EXPECT_LT(qRed(PixelAt(steady, 0, 0)), 3);
+}
+
+// A scaled draw is made in bands of rows: it must give the pixels of one smooth draw, and keep
+// within a clip.
+TEST(Graphics, ScaledDrawsMatchOneSmoothDrawAndKeepTheClip) {
+  auto source = fw::NewPicture(640, 480);
+  QImage& pixels = source->Image();
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) pixels.setPixel(x, y, qRgb(x % 251, y % 241, (x * y) % 239));
+  auto expect = [&](QRect clip) {
+    QImage want(256, 180, QImage::Format_ARGB32_Premultiplied);
+    want.fill(Qt::white);
+    QPainter p(&want);
+    p.setClipRect(clip);
+    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    p.drawImage(QRect(0, 0, 256, 180), source->Image(), QRect(0, 0, 640, 480));
+    return want;
+  };
+  auto target = fw::NewPicture(256, 180);
+  target->Graphics().DrawPicture(source, 0, 0, 256, 180, 0, 0, 640, 480);
+  EXPECT_EQ(target->Image(), expect(QRect(0, 0, 256, 180)));
+  auto clipped = fw::NewPicture(256, 180);
+  clipped->Graphics().SetClip(10, 50, 100, 100);
+  clipped->Graphics().DrawPicture(source, 0, 0, 256, 180, 0, 0, 640, 480);
+  EXPECT_EQ(clipped->Image(), expect(QRect(10, 50, 100, 100)));
 }
 
 TEST(Graphics, KeepsColourFontAndSizeBetweenUses) {

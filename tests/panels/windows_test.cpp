@@ -152,6 +152,17 @@ TEST_F(Panels, WatchedRaceRunsToItsEndPlacesPaysAndShowsThePlaces) {
   EXPECT_TRUE(w.PushButton1.Enabled());
 }
 
+// A settled race waits for OK: its 10 ms timer must not keep firing until then.
+TEST_F(Panels, WatchedRaceTimerStopsAtTheSettlement) {
+  Module1::someraces(1)->length = 1;
+  class showracewin& w = zw::showracewin();
+  w.setupvals(*std::make_shared<zwtest::ScriptedRandom>());
+  EXPECT_EQ(w.Timer1.Mode(), fw::TimerMode::Multiple);
+  w.Timer1_Action();
+  ASSERT_TRUE(w.blamp);
+  EXPECT_EQ(w.Timer1.Mode(), fw::TimerMode::Off);
+}
+
 TEST_F(Panels, LongWatchedRaceEndsWithEveryRacerPlacedOnce) {
   Module1::someraces(1)->length = 100000;  // no finisher: the first spent board ends the race
   Module1::duh = std::make_shared<fw::Random>(7u);

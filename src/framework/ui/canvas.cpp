@@ -13,21 +13,24 @@ namespace fw {
 
 class CanvasWidget : public QWidget {
  public:
-  explicit CanvasWidget(Canvas* owner) : owner_(owner) {
-    setFocusPolicy(Qt::NoFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
-  }
+  explicit CanvasWidget(Canvas* owner) : owner_(owner) { setFocusPolicy(Qt::NoFocus); }
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     Canvas& c = *owner_;
     ++c.paints_;
-    c.painting_ = true;
-    if (c.Paint) Dispatch([&] { c.Paint(c.backing_->Graphics()); });
-    c.painting_ = false;
+    const bool drawnOnly = c.dirtyW_ > 0 && !c.refreshAsked_;
+    c.refreshAsked_ = false;
+    c.dirtyW_ = c.dirtyH_ = 0;
+    if (!drawnOnly && c.Paint) {
+      c.painting_ = true;
+      Dispatch([&] { c.Paint(c.backing_->Graphics()); });
+      c.painting_ = false;
+    }
+    const QRect r = e->rect();
     QPainter p(this);
-    if (c.erase_) p.fillRect(rect(), palette().window());
-    p.drawImage(0, 0, c.backing_->Composited());
+    if (c.erase_) p.fillRect(r, palette().window());
+    p.drawImage(r, c.backing_->Composited(), r);
   }
   void resizeEvent(QResizeEvent* e) override {
     owner_->Resized(e->size().width(), e->size().height());
@@ -61,6 +64,7 @@ class CanvasWidget : public QWidget {
 
 Canvas::Canvas(Window& owner) : Control(owner), view_(new CanvasWidget(this)) {
   Resized(std::max(Width(), 1), std::max(Height(), 1));
+  SetEraseBackground(erase_);
   SetWidget(view_);
 }
 
@@ -72,8 +76,28 @@ void Canvas::SetAcceptFocus(bool on) {
   if (Widget()) view_->setFocusPolicy(on ? Qt::StrongFocus : Qt::NoFocus);
 }
 
+void Canvas::SetEraseBackground(bool on) {
+  erase_ = on;
+  // An erased canvas covers every pixel it paints, so Qt need not paint what lies behind.
+  view_->setAttribute(Qt::WA_OpaquePaintEvent, on);
+}
+
 void Canvas::Refresh() {
+  refreshAsked_ = true;
   if (Widget()) view_->update();
+}
+
+void Canvas::Drawn(int x, int y, int w, int h) {
+  if (painting_ || !Widget()) return;
+  // The repaint grows as one rectangle: a region of several rectangles would send Qt's painting
+  // down its slow path.
+  QRect dirty = QRect(x, y, w, h);
+  if (dirtyW_ > 0) dirty |= QRect(dirtyX_, dirtyY_, dirtyW_, dirtyH_);
+  dirtyX_ = dirty.x();
+  dirtyY_ = dirty.y();
+  dirtyW_ = dirty.width();
+  dirtyH_ = dirty.height();
+  view_->update(dirty);
 }
 
 void Canvas::Resized(int w, int h) {
@@ -90,9 +114,7 @@ void Canvas::Resized(int w, int h) {
     backing_->Image() = fresh->Image();
   } else {
     backing_ = fresh;
-    backing_->Graphics().SetChangeHook([this] {
-      if (!painting_ && Widget()) view_->update();
-    });
+    backing_->Graphics().SetChangeHook([this](int x, int y, int w, int h) { Drawn(x, y, w, h); });
   }
 }
 

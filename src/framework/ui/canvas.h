@@ -12,9 +12,12 @@ class Graphics;
 class Picture;
 class CanvasWidget;
 
-// A canvas. Its Graphics draws into a backing picture; each drawing schedules one repaint,
-// except drawing done during the canvas's own Paint, which is shown by that paint. A paint
-// raises Paint(g) with the same Graphics, then shows the backing picture.
+// A canvas. Its Graphics draws into a backing picture; each drawing schedules a repaint of the
+// rectangle it changed (one rectangle for all the drawing before the paint), except drawing
+// done during the canvas's own Paint, which is shown by that paint. A repaint that drawing
+// scheduled only shows the backing picture; any other (the canvas shown or uncovered, Refresh)
+// raises Paint(g) with the same Graphics first. A canvas that erases its background is opaque:
+// the window behind it is not painted.
 // Once MouseDown returns true, MouseDrag and MouseUp follow while the button is held, also
 // outside the canvas (content coordinates of the canvas).
 class Canvas : public Control {
@@ -25,7 +28,7 @@ class Canvas : public Control {
   fw::Graphics& Graphics();
   std::shared_ptr<Picture> Backdrop() const { return backing_; }
   bool EraseBackground() const { return erase_; }
-  void SetEraseBackground(bool on) { erase_ = on; }
+  void SetEraseBackground(bool on);
   void SetAcceptFocus(bool on);
   // Schedules a repaint.
   void Refresh();
@@ -44,7 +47,11 @@ class Canvas : public Control {
   CanvasWidget* view_;
   std::shared_ptr<Picture> backing_;
   bool erase_ = true;
+  void Drawn(int x, int y, int w, int h);
   bool painting_ = false;
+  bool refreshAsked_ = false;
+  // What drawing changed since the last paint, as one rectangle.
+  int dirtyX_ = 0, dirtyY_ = 0, dirtyW_ = 0, dirtyH_ = 0;
   int paints_ = 0;
 };
 

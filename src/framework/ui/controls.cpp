@@ -3,12 +3,17 @@
 
 #include <QEvent>
 #include <QFrame>
+#include <QImage>
 #include <QLineEdit>
+#include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionProgressBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <optional>
 
 #include "framework/base/runtime.h"
 #include "framework/base/text.h"
@@ -132,10 +137,190 @@ void EditField::SetFocus() {
 // ---- ProgressBar ----------------------------------------------------------------------------
 
 namespace {
-constexpr int kProgressSteps = 10000;
-}
 
-ProgressBar::ProgressBar(Window& owner) : Control(owner), bar_(new QProgressBar) {
+constexpr int kProgressSteps = 10000;
+
+// A progress bar that keeps what it painted and paints it again while nothing the painting
+// depends on has changed. A window repainted whole (a watched race, every step) would otherwise
+// have the style draw every bar again, and its antialiased shapes cost more than all the rest.
+// Under Fusion a bar differs from a nearly full one only in the few columns around the end of
+// its filled part (checked once per look): a new length is then put together from three kept
+// paintings, empty, nearly full and half full, column for column as the style draws it.
+class KeptProgressBar : public QProgressBar {
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QStyleOptionProgressBar opt;
+    initStyleOption(&opt);
+    const std::optional<QColor> under = Beneath();
+    if (!under) {
+      QPainter p(this);
+      style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
+      return;
+    }
+    const Key key = KeyOf(opt, *under);
+    if (kept_.isNull() || !(key == key_)) {
+      std::optional<QImage> joined = Joined(opt, key);
+      kept_ = joined ? *std::move(joined) : Drawn(opt, *under);
+      key_ = key;
+    }
+    QPainter p(this);
+    p.drawImage(0, 0, kept_);
+  }
+
+ private:
+  // Everything a painting depends on; `shown` is the progress as the style sees it.
+  struct Key {
+    QSize size;
+    qreal dpr = 1;
+    const QStyle* style = nullptr;
+    QStyle::State state;
+    QPalette::ColorGroup group = QPalette::Active;
+    qint64 palette = 0;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+    Qt::Orientation orientation = Qt::Horizontal;
+    bool inverted = false;
+    bool textVisible = false;
+    QString text;
+    Qt::Alignment alignment;
+    int minimum = 0, maximum = 0;
+    qint64 shown = 0;
+    QRgb under = 0;
+    bool operator==(const Key&) const = default;
+  };
+
+  // Columns on either side of the filled length that depend on it, and the shortest and the
+  // longest lengths that can be put together.
+  static constexpr int kCapBefore = 3;
+  static constexpr int kCapAfter = 1;
+  static constexpr int kShortest = 6;
+  static constexpr int kSpareAtEnd = 4;
+
+  bool Fusion() const { return style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0; }
+
+  // The solid colour painted beneath the bar (by the nearest ancestor that paints a
+  // background); none when that is not one opaque colour, and the bar is then drawn directly.
+  std::optional<QColor> Beneath() const {
+    for (const QWidget* w = parentWidget(); w; w = w->parentWidget()) {
+      if (w->testAttribute(Qt::WA_TranslucentBackground)) return std::nullopt;
+      if (!w->autoFillBackground() && !w->isWindow()) continue;
+      const QBrush b = w->palette().brush(w->backgroundRole());
+      if (b.style() != Qt::SolidPattern || b.color().alpha() != 255) return std::nullopt;
+      return b.color();
+    }
+    return std::nullopt;
+  }
+
+  // The filled length in whole pixels, as Fusion computes it.
+  qint64 FilledLength(const QStyleOptionProgressBar& opt) const {
+    const qint64 total = std::max<qint64>(1, qint64(opt.maximum) - opt.minimum);
+    const qint64 length = orientation() == Qt::Vertical ? height() : width();
+    return (qint64(opt.progress) - opt.minimum) * length / total;
+  }
+
+  // The smallest progress whose filled length is `length` pixels.
+  int ProgressFor(const QStyleOptionProgressBar& opt, qint64 length) const {
+    const qint64 total = std::max<qint64>(1, qint64(opt.maximum) - opt.minimum);
+    const qint64 w = std::max(width(), 1);
+    return static_cast<int>(opt.minimum + (length * total + w - 1) / w);
+  }
+
+  Key KeyOf(const QStyleOptionProgressBar& opt, const QColor& under) const {
+    Key k{size(),
+          devicePixelRatioF(),
+          style(),
+          opt.state,
+          opt.palette.currentColorGroup(),
+          opt.palette.cacheKey(),
+          opt.direction,
+          orientation(),
+          opt.invertedAppearance,
+          opt.textVisible,
+          opt.text,
+          opt.textAlignment,
+          opt.minimum,
+          opt.maximum,
+          opt.progress,
+          under.rgba()};
+    if (!opt.textVisible) k.text.clear();  // the percentage is not painted
+    // Fusion paints the progress only through the filled length in whole pixels, whether any
+    // progress is made and whether it is complete: other values draw the same bar.
+    if (Fusion())
+      k.shown = FilledLength(opt) * 4 + (opt.progress > opt.minimum ? 2 : 0) +
+                (opt.progress == opt.maximum ? 1 : 0);
+    return k;
+  }
+
+  // The style's painting over the colour beneath, in the order a direct paint would blend it.
+  QImage Drawn(const QStyleOptionProgressBar& opt, const QColor& under) const {
+    const qreal dpr = devicePixelRatioF();
+    QImage image(size() * dpr, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(dpr);
+    image.fill(under);
+    QPainter p(&image);
+    style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
+    return image;
+  }
+  QImage DrawnAt(QStyleOptionProgressBar opt, int progress, const QColor& under) const {
+    opt.progress = progress;
+    return Drawn(opt, under);
+  }
+
+  // Columns [from, from + count) of `source` shifted by `shift`, written into `target`.
+  static void CopyColumns(const QImage& source, QImage& target, int from, int count, int shift) {
+    if (count <= 0) return;
+    for (int y = 0; y < target.height(); ++y) {
+      const auto* in = reinterpret_cast<const QRgb*>(source.constScanLine(y)) + from - shift;
+      auto* out = reinterpret_cast<QRgb*>(target.scanLine(y)) + from;
+      std::copy(in, in + count, out);
+    }
+  }
+
+  // The painting put together from the kept ones, when the look allows it.
+  std::optional<QImage> Joined(const QStyleOptionProgressBar& opt, const Key& key) {
+    if (!Fusion() || key.dpr != 1 || orientation() != Qt::Horizontal || opt.invertedAppearance ||
+        opt.direction != Qt::LeftToRight || opt.textVisible || width() < 4 * kShortest)
+      return std::nullopt;
+    const qint64 length = FilledLength(opt);
+    if (opt.progress <= opt.minimum || opt.progress >= opt.maximum || length < kShortest ||
+        length > width() - kSpareAtEnd)
+      return std::nullopt;
+    Key look = key;
+    look.shown = 0;
+    const QColor under = QColor::fromRgba(key.under);
+    if (!(look == look_)) {
+      look_ = look;
+      const int mid = width() / 2;
+      empty_ = DrawnAt(opt, opt.minimum, under);
+      full_ = DrawnAt(opt, ProgressFor(opt, width() - 1), under);
+      half_ = DrawnAt(opt, ProgressFor(opt, mid), under);
+      // The style may draw otherwise than this expects: then every length is drawn.
+      const qint64 probe = mid / 2 + 1;
+      joinable_ = Join(probe) == DrawnAt(opt, ProgressFor(opt, probe), under);
+    }
+    if (!joinable_) return std::nullopt;
+    return Join(length);
+  }
+
+  QImage Join(qint64 length) const {
+    const int end = static_cast<int>(length);
+    const int mid = width() / 2;
+    QImage out = empty_.copy();
+    CopyColumns(full_, out, 0, end - kCapBefore, 0);
+    CopyColumns(half_, out, end - kCapBefore, kCapBefore + kCapAfter, end - mid);
+    return out;
+  }
+
+  QImage kept_;
+  Key key_;
+  // The kept paintings of one look (everything but the progress).
+  Key look_;
+  QImage empty_, full_, half_;
+  bool joinable_ = false;
+};
+
+}  // namespace
+
+ProgressBar::ProgressBar(Window& owner) : Control(owner), bar_(new KeptProgressBar) {
   bar_->setRange(0, kProgressSteps);  // a fixed range: a 0..0 range would make a busy bar
   bar_->setTextVisible(false);
   SetWidget(bar_);
@@ -158,7 +343,16 @@ double ProgressBar::Shown() const {
 }
 
 void ProgressBar::Apply() {
-  if (Widget()) bar_->setValue(static_cast<int>(Shown() * kProgressSteps + 0.5));
+  if (!Widget()) return;
+  const int steps = static_cast<int>(Shown() * kProgressSteps + 0.5);
+  if (bar_->value() == steps) return;
+  // QProgressBar repaints at once when its value changes; with updates held off it only queues
+  // an update, and the window paints all its changes together.
+  const bool held = bar_->testAttribute(Qt::WA_UpdatesDisabled);
+  if (!held) bar_->setUpdatesEnabled(false);
+  bar_->setValue(steps);
+  if (!held) bar_->setUpdatesEnabled(true);
+  bar_->update();
 }
 
 // ---- Separator ------------------------------------------------------------------------------

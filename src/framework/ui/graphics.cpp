@@ -39,32 +39,50 @@ int Graphics::Height() const { return image_ ? image_->height() : height_; }
 
 QFont Graphics::CurrentFont() const { return MakeFont(textFont_, textSize_, bold_, italic_); }
 
+void Graphics::SetClip(int x, int y, int w, int h) {
+  const QRect r = QRect(x, y, std::max(w, 0), std::max(h, 0)) & QRect(0, 0, Width(), Height());
+  clip_ = {r.x(), r.y(), r.width(), r.height()};
+  clipped_ = true;
+}
+
 template <class F>
-void Graphics::Paint(F&& draw) {
+void Graphics::Paint(Area touched, F&& draw) {
+  QRect changed(touched.x, touched.y, touched.w, touched.h);
+  if (clipped_) changed &= QRect(clip_.x, clip_.y, clip_.w, clip_.h);
+  changed &= QRect(0, 0, Width(), Height());
+  // A draw wholly outside a picture (or its clip) changes nothing.
+  if (image_ && changed.isEmpty()) return;
+  auto run = [&](QPainter& p) {
+    if (clipped_) p.setClipRect(clip_.x, clip_.y, clip_.w, clip_.h, Qt::IntersectClip);
+    draw(p);
+  };
   if (image_) {
+    // No smooth-transform hint here: it would send even unscaled draws down the generic blend;
+    // only the scaling draw sets it.
     QPainter p(image_);
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
-    p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    draw(p);
+    run(p);
   } else if (painter_) {
     painter_->save();
-    draw(*painter_);
+    run(*painter_);
     painter_->restore();
+  } else {
+    return;
   }
-  if (changed_) changed_();
+  if (changed_) changed_(changed.x(), changed.y(), changed.width(), changed.height());
 }
 
 void Graphics::FillRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   const QColor c(foreColor_.r, foreColor_.g, foreColor_.b);
-  Paint([&](QPainter& p) { p.fillRect(x, y, w, h, c); });
+  Paint({x, y, w, h}, [&](QPainter& p) { p.fillRect(x, y, w, h, c); });
 }
 
 void Graphics::ClearRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   const QColor c(backColor_.r, backColor_.g, backColor_.b);
-  Paint([&](QPainter& p) {
+  Paint({x, y, w, h}, [&](QPainter& p) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(x, y, w, h, c);
   });
@@ -73,17 +91,39 @@ void Graphics::ClearRect(int x, int y, int w, int h) {
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int x, int y) {
   if (!picture) return;
   const QImage img = picture->Composited();
-  Paint([&](QPainter& p) { p.drawImage(x, y, img); });
+  Paint({x, y, img.width(), img.height()}, [&](QPainter& p) { p.drawImage(x, y, img); });
 }
 
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int dy, int dw, int dh, int sx,
                            int sy, int sw, int sh) {
   if (!picture || dw <= 0 || dh <= 0 || sw <= 0 || sh <= 0) return;
   const QImage img = picture->Composited();
-  Paint([&](QPainter& p) {
+  const QRect target(dx, dy, dw, dh), source(sx, sy, sw, sh);
+  if (dw == sw && dh == sh) {
+    Paint({dx, dy, dw, dh}, [&](QPainter& p) { p.drawImage(target, img, source); });
+    return;
+  }
+  Paint({dx, dy, dw, dh}, [&](QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
-    p.drawImage(QRect(dx, dy, dw, dh), img, QRect(sx, sy, sw, sh));
+    // A scaled draw is filled row by row, and Qt hands a fill of 96 rows or more to its thread
+    // pool, whose hand-offs cost more than they save at these sizes: bands of fewer rows stay on
+    // this thread, with the same pixels.
+    constexpr int kBand = 64;
+    for (int y = dy; y < dy + dh; y += kBand) {
+      p.save();
+      p.setClipRect(QRect(dx, y, dw, std::min(kBand, dy + dh - y)), Qt::IntersectClip);
+      p.drawImage(target, img, source);
+      p.restore();
+    }
   });
+}
+
+void Graphics::DrawPictureUntilSteady(const std::shared_ptr<Picture>& picture, int x, int y, int maxDraws) {
+  for (int i = 0; i < maxDraws; ++i) {
+    const QImage before = image_ ? *image_ : QImage();
+    DrawPicture(picture, x, y);
+    if (!image_ || *image_ == before) return;
+  }
 }
 
 void Graphics::DrawString(const std::string& text, int x, int y) {
@@ -91,7 +131,8 @@ void Graphics::DrawString(const std::string& text, int x, int y) {
   const QColor c(foreColor_.r, foreColor_.g, foreColor_.b);
   const QFont font = CurrentFont();
   const QString s = QString::fromStdString(text);
-  Paint([&](QPainter& p) {
+  // Text may reach beyond any box its metrics give (overhangs), so the whole surface counts.
+  Paint(Whole(), [&](QPainter& p) {
     p.setFont(font);
     p.setPen(c);
     p.drawText(QPoint(x, y), s);
@@ -105,7 +146,7 @@ int Graphics::StringWidth(const std::string& text) const {
 void Graphics::DrawNoteIcon(int x, int y) {
   const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
   const QPixmap pm = icon.pixmap(32, 32);
-  Paint([&](QPainter& p) { p.drawPixmap(QRect(x, y, 32, 32), pm); });
+  Paint({x, y, 32, 32}, [&](QPainter& p) { p.drawPixmap(QRect(x, y, 32, 32), pm); });
 }
 
 }  // namespace fw

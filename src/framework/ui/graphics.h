@@ -69,20 +69,36 @@ class Graphics {
   // Draws the source rectangle (sx, sy, sw, sh) of a picture scaled into (dx, dy, dw, dh).
   void DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int dy, int dw, int dh, int sx, int sy,
                    int sw, int sh);
+  // Draws a picture at its own size again and again until the surface stops changing (at most
+  // maxDraws times): where the picture is not opaque, what it leaves once drawn at the same
+  // place every frame for a while. On a lent painter it draws once.
+  void DrawPictureUntilSteady(const std::shared_ptr<Picture>& picture, int x, int y, int maxDraws = 256);
   // Draws text with the left end of its baseline at (x, y).
   void DrawString(const std::string& text, int x, int y);
   int StringWidth(const std::string& text) const;
   // The platform's note alert icon, 32 by 32, top-left at (x, y).
   void DrawNoteIcon(int x, int y);
 
-  // Called after every drawing operation (a canvas schedules its repaint here).
-  void SetChangeHook(std::function<void()> hook) { changed_ = std::move(hook); }
+  // Limits drawing to one rectangle until ClearClip (a single rectangle keeps the painter on
+  // its fast path; the rectangle is cut to the surface).
+  void SetClip(int x, int y, int w, int h);
+  void ClearClip() { clipped_ = false; }
+
+  // Called after every drawing operation with the rectangle it may have changed (a canvas
+  // schedules its repaint here).
+  using ChangeHook = std::function<void(int x, int y, int w, int h)>;
+  void SetChangeHook(ChangeHook hook) { changed_ = std::move(hook); }
   // The font this surface draws text in, from its name, size and style.
   QFont CurrentFont() const;
 
  private:
+  struct Area {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  // Runs a drawing on the surface; `touched` is the rectangle it may change.
   template <class F>
-  void Paint(F&& draw);
+  void Paint(Area touched, F&& draw);
+  Area Whole() const { return {0, 0, Width(), Height()}; }
 
   QImage* image_ = nullptr;
   QPainter* painter_ = nullptr;
@@ -94,7 +110,9 @@ class Graphics {
   int textSize_ = 0;
   bool bold_ = false;
   bool italic_ = false;
-  std::function<void()> changed_;
+  bool clipped_ = false;
+  Area clip_;
+  ChangeHook changed_;
 };
 
 }  // namespace fw

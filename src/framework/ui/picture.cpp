@@ -27,8 +27,17 @@ std::shared_ptr<Picture> Picture::Mask() {
   return mask_;
 }
 
+Picture::Stamp Picture::CurrentStamp() const {
+  // A QImage's cache key changes with every change of its pixels (each write detaches it).
+  Stamp s{this, image_.cacheKey(), mask_.get(), 0};
+  if (mask_) s.maskPixels = mask_->Image().cacheKey();
+  return s;
+}
+
 QImage Picture::Composited() const {
   if (!mask_) return image_;
+  const Stamp now = CurrentStamp();
+  if (!composited_.isNull() && compositedFrom_ == now) return composited_;
   QImage out = image_.copy();
   const QImage& m = mask_->Image();
   const int w = std::min(out.width(), m.width());
@@ -45,8 +54,12 @@ QImage Picture::Composited() const {
       row[x] = qRgba(scale(qRed(p)), scale(qGreen(p)), scale(qBlue(p)), scale(qAlpha(p)));
     }
   }
+  composited_ = out;
+  compositedFrom_ = now;
   return out;
 }
+
+std::shared_ptr<Picture> Picture::Flattened() const { return std::make_shared<Picture>(Composited()); }
 
 std::shared_ptr<Picture> NewPicture(int width, int height, int depth) {
   (void)depth;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QImage>
+#include <cstdint>
 #include <memory>
 
 #include "framework/ui/graphics.h"
@@ -31,13 +32,30 @@ class Picture {
 
   QImage& Image() { return image_; }
   const QImage& Image() const { return image_; }
-  // The pixels with the mask applied as alpha (premultiplied ARGB), as a draw uses them.
+  // The pixels with the mask applied as alpha (premultiplied ARGB), as a draw uses them. The
+  // composited form of a masked picture is kept until the picture or its mask changes.
   QImage Composited() const;
+  // A picture without a mask that draws as this one draws now.
+  std::shared_ptr<Picture> Flattened() const;
+
+  // What a draw of the picture shows: the stamp changes whenever the pixels, the mask or the
+  // mask's pixels change.
+  struct Stamp {
+    const Picture* picture = nullptr;
+    std::int64_t pixels = 0;
+    const Picture* mask = nullptr;
+    std::int64_t maskPixels = 0;
+    friend bool operator==(const Stamp&, const Stamp&) = default;
+  };
+  Stamp CurrentStamp() const;
 
  private:
   QImage image_;
   std::unique_ptr<fw::Graphics> graphics_;
   std::shared_ptr<Picture> mask_;
+  // The composited form and the stamp it was made from.
+  mutable QImage composited_;
+  mutable Stamp compositedFrom_;
 };
 
 // The framework's NewPicture: the depth is ignored (pictures are always 32-bit ARGB).
