@@ -427,6 +427,13 @@ void WindowHost::SetStrip(Window& w, StripEdge next) {
     strip = nullptr;
   } else if (!strip) {
     strip = new TitleStrip(&w, this, top);
+    // The boxes it shows, by name, for tests and accessibility tools.
+    QStringList names;
+    for (TitleStrip::Box b : strip->Boxes())
+      names << (b == TitleStrip::Box::Close      ? "close"
+                : b == TitleStrip::Box::Minimize ? "minimize"
+                                                 : "maximize");
+    strip->setProperty("fw_boxes", names.join(','));
     strip->show();
   }
   if (strip) strip->update();
