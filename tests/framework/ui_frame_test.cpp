@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 
@@ -198,6 +199,43 @@ TEST_F(FrameTest, TheCloseBoxClosesThePanelAndADragElsewhereDoesNot) {
   zwtest::SendMouse(bar, QEvent::MouseButtonPress, 8, 8);
   zwtest::SendMouse(bar, QEvent::MouseButtonRelease, 8, 8);
   EXPECT_TRUE(p.Closed());
+}
+
+class Dialog : public Framed {
+ public:
+  Dialog() : Framed(Settings(fw::WindowKind::Modal, false, false, false)) {}
+};
+
+QAction* ActionNamed(const fw::Window& w, const QString& text) {
+  for (QAction* a : w.Handle()->findChildren<QAction*>())
+    if (a->text() == text) return a;
+  return nullptr;
+}
+
+TEST_F(FrameTest, AWindowRunningModallyLetsOnlyTheEditCommandsThroughItsMenuBar) {
+  int quits = 0, copies = 0;
+  app_.AddMenuHandler("FileQuit", [&] { return ++quits, true; });
+  app_.AddMenuHandler("EditCopy", [&] { return ++copies, true; });
+  auto edit = std::make_shared<fw::MenuItem>("EditMenu", "&Edit");
+  edit->Append(std::make_shared<fw::MenuItem>("EditCopy", "&Copy", "Cmd+C"));
+  auto bar = Bar();
+  bar->Append(edit);
+  app_.SetMenuBar(bar);
+  Dialog& d = fw::Instance<Dialog>();
+  ASSERT_TRUE(d.MenuBarVisible());
+  // Shown plainly (as the start window is), its whole menu works.
+  d.Show();
+  ActionNamed(d, "&Quit")->trigger();
+  EXPECT_EQ(quits, 1);
+  d.Hide();
+  QTimer::singleShot(0, [&] {
+    ActionNamed(d, "&Quit")->trigger();
+    ActionNamed(d, "&Copy")->trigger();
+    d.Close();
+  });
+  d.ShowModal();
+  EXPECT_EQ(quits, 1);
+  EXPECT_EQ(copies, 1);
 }
 
 TEST_F(FrameTest, TheRegisteredHelpBookHasItsItemInEveryHelpMenuAndOpensInTheViewer) {

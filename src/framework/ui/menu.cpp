@@ -108,6 +108,9 @@ void AddItems(QMenu* menu, const MenuItem& parentModel, Window& window, QWidget*
     QObject::connect(action, &QAction::triggered, action, [name, host, owner] {
       if (!host) return;
       if (owner->Closed() || owner->BlockedByModal()) return;
+      // A window that runs modally blocks the rest of the program: from its menu bar only the
+      // Edit commands reach its own text fields.
+      if (owner->RunningModal() && !IsEditCommand(name)) return;
       if (Application* app = CurrentApplication()) app->RunMenuItem(name);
     });
     menu->addAction(action);
@@ -165,12 +168,16 @@ void UpdateMenuBar(QMenuBar* bar, const MenuBar& model) {
   if (bar) UpdateActions(bar->actions(), model);
 }
 
-bool ForwardEditCommand(const std::string& name) {
+bool IsEditCommand(const std::string& name) {
   static const char* const kEditItems[] = {"EditUndo",  "EditCut",   "EditCopy",
                                            "EditPaste", "EditClear", "EditSelectAll"};
   bool isEdit = false;
   for (const char* item : kEditItems) isEdit = isEdit || name == item;
-  if (!isEdit) return false;
+  return isEdit;
+}
+
+bool ForwardEditCommand(const std::string& name) {
+  if (!IsEditCommand(name)) return false;
   QWidget* focus = QApplication::focusWidget();
   if (auto* line = qobject_cast<QLineEdit*>(focus)) {
     if (line->isReadOnly() && name != "EditCopy" && name != "EditSelectAll") return true;

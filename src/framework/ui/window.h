@@ -109,6 +109,8 @@ class Window {
   void Refresh(bool eraseBackground = true);
   // True while a modal window or a sheet keeps input from this window.
   bool BlockedByModal() const;
+  // True while ShowModal runs for this window.
+  bool RunningModal() const { return modalNesting_ > 0; }
 
   int Left() const;
   int Top() const;
