@@ -82,6 +82,7 @@ TEST_F(FrameTest, EachKindShowsExactlyTheStoredBoxesAndNoWindowManagerFrame) {
       {fw::WindowKind::MovableModal, true, true, false, true, "close"},     // no minimise on a modal window
       {fw::WindowKind::Floating, false, false, false, true, ""},            // the score panel
       {fw::WindowKind::Floating, true, true, true, true, "close"},
+      {fw::WindowKind::Sheet, false, true, true, true, ""},   // the race sheet, shown plainly
       {fw::WindowKind::Modal, true, true, false, false, ""},  // the start window: no title bar
       {fw::WindowKind::PlainBox, true, false, false, false, ""},
   };
@@ -170,6 +171,18 @@ class Doc : public Framed {
  public:
   Doc() : Framed(Settings(fw::WindowKind::Document, true, true, false)) {}
 };
+
+TEST_F(FrameTest, AnAttachedSheetHasNoTitleBarAndHangsFromItsParentsContent) {
+  Doc& parent = fw::Instance<Doc>();
+  parent.Show();
+  Framed sheet(Settings(fw::WindowKind::Sheet, false, false, false));
+  sheet.SetWidth(100);
+  sheet.ShowWithin(parent);
+  EXPECT_EQ(TitleBar(sheet), nullptr);
+  EXPECT_EQ(sheet.Top(), parent.Top());
+  EXPECT_EQ(sheet.Left(), parent.Left() + (parent.Width() - 100) / 2);
+  sheet.Close();
+}
 
 // Regression: the press on the title bar activated the window, whose Activate placed things
 // from where it stood before the move.

@@ -245,7 +245,8 @@ class TitleStrip : public QWidget {
     std::vector<Box> boxes;
     if (!window_) return boxes;
     const WindowSettings& s = WindowHost::Settings(*window_);
-    const bool movableModal = s.kind == WindowKind::MovableModal;
+    // Modal windows and sheets have no minimise or maximise box.
+    const bool movableModal = s.kind == WindowKind::MovableModal || s.kind == WindowKind::Sheet;
     if (s.closeBox) boxes.push_back(Box::Close);
     if (s.minimizeBox && !movableModal && s.kind != WindowKind::Floating) boxes.push_back(Box::Minimize);
     if (s.maximizeBox && !movableModal && s.kind != WindowKind::Floating) boxes.push_back(Box::Maximize);
@@ -296,7 +297,7 @@ class TitleStrip : public QWidget {
     title.replace(QStringLiteral("[*]"), window()->isWindowModified() ? QStringLiteral("*") : QString());
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(std::max((side ? width() : height()) - 6, 8));
+    font.setPixelSize((side ? width() : height()) > kPanelTitleBarHeight ? 13 : 10);
     painter.setFont(font);
     painter.setPen(QColor(40, 40, 48));
     const int closeEnd = BoxRect(Box::Close).isNull() ? 4 : (side ? width() : height());
@@ -614,8 +615,8 @@ using detail::Registry;
 Window::Window(const WindowSettings& settings)
     : host_(std::make_unique<detail::WindowHost>()), settings_(settings) {
   // The window manager draws no frame: we draw the title bar (exactly the stored boxes) and a
-  // thin border ourselves, the same under every window manager. Sheets keep the plain dialog
-  // frame until ShowWithin attaches them.
+  // thin border ourselves, the same under every window manager. A sheet has a title bar until
+  // ShowWithin attaches it.
   Qt::WindowFlags flags;
   detail::StripEdge edge = detail::StripEdge::None;
   int border = detail::kBorder;
@@ -631,10 +632,6 @@ Window::Window(const WindowSettings& settings)
       border = 0;  // the panels stand against other windows; their title bar is their frame
       break;
     case WindowKind::Sheet:
-      flags = Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-      if (settings.closeBox) flags |= Qt::WindowCloseButtonHint;
-      border = 0;
-      break;
     case WindowKind::MovableModal:
       flags = Qt::Dialog | Qt::FramelessWindowHint;
       edge = detail::StripEdge::Top;
@@ -809,6 +806,7 @@ void Window::ShowWithin(Window& parent) {
   if (top->windowHandle() && parentTop->windowHandle())
     top->windowHandle()->setTransientParent(parentTop->windowHandle());
   host_->sheetParent = parentTop;
+  host_->SetStrip(*this, detail::StripEdge::None);
   // The sheet hangs from the top centre of the parent's content.
   ApplyGeometry(parent.Left() + (parent.Width() - Width()) / 2, parent.Top(), Width(), Height());
   PrepareShow();
