@@ -279,7 +279,8 @@ class TitleStrip : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     const bool side = host_->edge == StripEdge::Left;
-    const bool active = window() == QApplication::activeWindow() || !window()->isActiveWindow();
+    // Panels accompany the active document and never take activation: drawn as active.
+    const bool active = window()->isActiveWindow() || (window_ && IsFloating(window_));
     QLinearGradient fill(0, 0, side ? width() : 0, side ? 0 : height());
     fill.setColorAt(0, active ? QColor(232, 236, 244) : QColor(238, 238, 238));
     fill.setColorAt(1, active ? QColor(196, 206, 224) : QColor(214, 214, 214));
