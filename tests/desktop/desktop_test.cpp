@@ -345,7 +345,30 @@ class RaceLayoutTest : public DesktopTest {
     return s.str();
   }
 
+  // Another program's window takes the activation from the board.
+  unsigned long OtherWindowActive() {
+    if (!other_.Ended() && otherId_) {
+      Click("windowactivate --sync " + std::to_string(otherId_));
+      return otherId_;
+    }
+    if (!OnPath("xmessage")) return 0;
+    if (!other_.Start({"xmessage", "-geometry", "+1100+900", "other"},
+                      {"DISPLAY=" + Desktop::Get().Display()}))
+      return 0;
+    WaitFor([&] {
+      std::stringstream ids(Shell("xdotool search --onlyvisible --class xmessage"));
+      return static_cast<bool>(ids >> otherId_);
+    });
+    if (!otherId_) return 0;
+    Click("windowactivate --sync " + std::to_string(otherId_));
+    const std::string id = std::to_string(otherId_);
+    WaitFor([&] { return Shell("xdotool getactivewindow").find(id) != std::string::npos; });
+    return otherId_;
+  }
+
   unsigned long board_ = 0, score_ = 0, status_ = 0, comp_ = 0;
+  Child other_;
+  unsigned long otherId_ = 0;
 };
 
 TEST_F(RaceLayoutTest, NoPanelFrameOverlapsTheBoardContent) {
@@ -387,19 +410,9 @@ TEST_F(RaceLayoutTest, APressAndDragOnRowSevenMovesACoinAndNoWindow) {
 // Regression: the activation raised by the press on the title bar placed the panels from where
 // the board stood before the move.
 TEST_F(RaceLayoutTest, PanelsStandAgainstTheBoardAfterItHasMovedAndIsActivatedAgain) {
-  ASSERT_TRUE(OnPath("xmessage")) << "x11-utils is not installed";
   // Another program takes the activation, so that the press on the board's title bar activates it.
-  Child other;
-  ASSERT_TRUE(
-      other.Start({"xmessage", "-geometry", "+1100+900", "other"}, {"DISPLAY=" + Desktop::Get().Display()}));
-  unsigned long otherId = 0;
-  ASSERT_TRUE(WaitFor([&] {
-    std::stringstream ids(Shell("xdotool search --onlyvisible --class xmessage"));
-    return static_cast<bool>(ids >> otherId);
-  }));
-  Click("windowactivate --sync " + std::to_string(otherId));
-  ASSERT_TRUE(WaitFor(
-      [&] { return Shell("xdotool getactivewindow").find(std::to_string(otherId)) != std::string::npos; }));
+  const unsigned long otherId = OtherWindowActive();
+  ASSERT_NE(otherId, 0u) << "xmessage (x11-utils) is not installed";
 
   const Rect start = Client(board_);
   const int x = start.x + 200, y = start.y + 8;  // on the board's title bar
@@ -418,7 +431,15 @@ TEST_F(RaceLayoutTest, PanelsStandAgainstTheBoardAfterItHasMovedAndIsActivatedAg
   Click("windowactivate --sync " + std::to_string(otherId));
   Click("windowactivate --sync " + std::to_string(board_));
   EXPECT_TRUE(WaitFor([&] { return PanelsAgainstBoard(); })) << Layout();
-  other.Stop();
+}
+
+TEST_F(RaceLayoutTest, PanelsFollowAMoveTheWindowManagerMakesRightAfterTheActivation) {
+  ASSERT_NE(OtherWindowActive(), 0u) << "xmessage (x11-utils) is not installed";
+  const Rect start = Client(board_);
+  Click("windowactivate --sync " + std::to_string(board_) + " windowmove " + std::to_string(board_) + " " +
+        std::to_string(start.x - 120) + " " + std::to_string(start.y - 80));
+  ASSERT_TRUE(WaitFor([&] { return Client(board_).x == start.x - 120; })) << Layout();
+  EXPECT_TRUE(WaitFor([&] { return PanelsAgainstBoard(); })) << Layout();
 }
 
 class LaunchTest : public DesktopTest {

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
@@ -115,6 +116,8 @@ constexpr int kSideTitleBarWidth = 16;
 constexpr int kBorder = 1;
 // An activation this close before a drag of the title bar begins came from that same press.
 constexpr qint64 kActivationOfPressMs = 500;
+// A move by the window manager has ended when the window has stood still this long.
+constexpr int kMoveSettleMs = 150;
 
 class WindowHost {
  public:
@@ -130,7 +133,8 @@ class WindowHost {
   bool suppressActivate = false;
   bool moving = false;  // the player drags the window by its title bar
   bool activateAfterMove = false;
-  QElapsedTimer lastActivate;  // when the Activate event last ran
+  QElapsedTimer lastActivate;    // when the Activate event last ran
+  QTimer* moveSettle = nullptr;  // ends a move the window manager makes
 
   int MenuBarHeight() const;
   int StripThickness() const;
@@ -152,6 +156,7 @@ class WindowHost {
   static bool Closed(const Window& w) { return w.closed_; }
   static WindowSettings& Settings(Window& w) { return w.settings_; }
   static void BuildMenuBar(Window& w);
+  static void MovedByWindowManager(Window& w);
   static void ActivateNextLater(QPointer<QWidget> sheetParent);
   static bool IsLastVisible(const Window& w);
   static void RebuildAll();
@@ -181,6 +186,7 @@ class TopWidget : public QWidget {
   }
   void paintEvent(QPaintEvent*) override;
   void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override {
     const std::string key = KeyText(e);
     if (!window_ || key.empty()) {
@@ -392,6 +398,14 @@ void TopWidget::paintEvent(QPaintEvent*) {
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
+void TopWidget::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // Moves from the window system: the window manager moved the window (a drag with a modifier
+  // key, or its own frame). Our own placement and our title bar's drag are not spontaneous.
+  if (window_ && e->spontaneous() && !WindowHost::Closed(*window_))
+    WindowHost::MovedByWindowManager(*window_);
+}
+
 void TopWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   const QEvent::Type t = e->type();
@@ -454,6 +468,25 @@ void WindowHost::EndMove(Window& w) {
   if (!activateAfterMove) return;
   activateAfterMove = false;
   if (!w.closed_ && top->isActiveWindow()) RunActivate(w);
+}
+
+void WindowHost::MovedByWindowManager(Window& w) {
+  WindowHost& h = *w.host_;
+  if (h.moving || IsFloating(&w)) return;
+  // A move that follows the activation by its own press: the Activate event runs again once
+  // the window has stood still, as after a drag of our title bar.
+  const bool byThePress = h.lastActivate.isValid() && h.lastActivate.elapsed() < kActivationOfPressMs;
+  if (!h.activateAfterMove && !byThePress) return;
+  h.activateAfterMove = true;
+  if (!h.moveSettle) {
+    h.moveSettle = new QTimer(h.top);
+    h.moveSettle->setSingleShot(true);
+    h.moveSettle->setInterval(kMoveSettleMs);
+    QObject::connect(h.moveSettle, &QTimer::timeout, h.top, [&w] {
+      if (!w.closed_ && !w.host_->moving) w.host_->EndMove(w);
+    });
+  }
+  h.moveSettle->start();
 }
 
 void WindowHost::RunActivate(Window& w) {
