@@ -160,6 +160,8 @@ class Desktop {
     static Desktop desktop;
     return desktop;
   }
+  // Xvfb and openbox are installed; only their absence skips the tests.
+  bool Installed() const { return installed_; }
   bool Available() const { return available_; }
   const std::string& Why() const { return why_; }
   std::string Display() const { return ":" + std::to_string(display_); }
@@ -170,6 +172,7 @@ class Desktop {
       why_ = "Xvfb or openbox is not installed";
       return;
     }
+    installed_ = true;
     for (const char* tool : {"xdotool", "xprop", "xwininfo"})
       if (!OnPath(tool)) {
         why_ = std::string(tool) + " is not installed (scripts/setup installs it)";
@@ -209,6 +212,7 @@ class Desktop {
   Child server_;
   Child wm_;
   int display_ = -1;
+  bool installed_ = false;
   bool available_ = false;
   std::string why_;
 };
@@ -217,7 +221,8 @@ class Desktop {
 class DesktopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!Desktop::Get().Available()) GTEST_SKIP() << Desktop::Get().Why();
+    if (!Desktop::Get().Installed()) GTEST_SKIP() << Desktop::Get().Why();
+    ASSERT_TRUE(Desktop::Get().Available()) << Desktop::Get().Why();
     home_ = std::filesystem::temp_directory_path() /
             ("zw-desktop-" + std::to_string(getpid()) + "-" +
              ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -321,7 +326,7 @@ class RaceLayoutTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     Launch("desktop_race_scene");
     board_ = WaitForWindow("Zindlewick!");
     score_ = WaitForWindow("Pants!");
@@ -446,7 +451,7 @@ class LaunchTest : public DesktopTest {
  protected:
   void SetUp() override {
     DesktopTest::SetUp();
-    if (IsSkipped()) return;
+    if (IsSkipped() || HasFatalFailure()) return;
     Launch("zindlewick");
   }
   // Skips the intro with a key and returns the start window.
