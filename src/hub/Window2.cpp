@@ -27,6 +27,7 @@ fw::WindowSettings Settings() {
   s.placement = fw::WindowPlacement::MainScreenCentre;
   s.visible = true;
   s.closeBox = false;
+  s.menuBarVisible = false;
   return s;
 }
 

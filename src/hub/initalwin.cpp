@@ -21,6 +21,7 @@ fw::WindowSettings Settings() {
   s.visible = true;
   s.closeBox = true;
   s.minimizeBox = true;
+  s.menuBarVisible = true;
   return s;
 }
 
@@ -64,5 +65,10 @@ void initalwin::PushButton1_Action() {
 void initalwin::PushButton2_Action() { App().openagame(); }
 
 void initalwin::PushButton3_Action() { App().Quit(0); }
+
+bool initalwin::CancelClose() {
+  PushButton3_Action();
+  return true;
+}
 
 }  // namespace zw

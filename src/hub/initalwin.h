@@ -17,6 +17,8 @@ class initalwin : public fw::Window {
   void PushButton2_Action();
   // "Quit": ends the program without a question.
   void PushButton3_Action();
+  // The close box ends the program as "Quit" does: no game exists yet that could be saved.
+  bool CancelClose() override;
 
   // Controls, in their stored order.
   fw::PushButton PushButton1;

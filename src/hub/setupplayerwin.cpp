@@ -21,6 +21,7 @@ fw::WindowSettings Settings() {
   // OK is the only way out: no close box.
   s.closeBox = false;
   s.minimizeBox = true;
+  s.menuBarVisible = true;
   return s;
 }
 

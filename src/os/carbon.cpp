@@ -16,6 +16,8 @@
 #include <filesystem>
 #include <vector>
 
+#include "framework/ui/help.h"
+#include "framework/ui/window.h"
 #include "os/registry.h"
 
 namespace os {
@@ -91,6 +93,10 @@ OSStatus ChangeWindowAttributes(WindowRef window, WindowAttributes setThese, Win
   WindowAttributes attributes = GetWindowAttributes(window);
   attributes = (attributes | setThese) & ~clearThese;
   window->setProperty(kAttributesProperty, QVariant::fromValue(attributes));
+  // The side title bar: a floating panel's title bar moves to its left edge, so that nothing
+  // stands above its content.
+  if (fw::Window* w = fw::WindowOfHandle(window))
+    w->SetSideTitleBar((attributes & kWindowSideTitlebarAttribute) != 0);
   return noErr;
 }
 
@@ -127,6 +133,8 @@ OSStatus AHRegisterHelpBook(const FSRef* ref) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(page, ec)) return fnfErr;
   HelpBook() = page.string();
+  // Registering a book puts the application's help item into every Help menu.
+  fw::RegisterHelpBook(HelpBook());
   return noErr;
 }
 
@@ -190,7 +198,10 @@ void RegisterCarbon(Registry& r) {
   r.Add(lib, "HIAboutBox", &HIAboutBox);
 }
 
-void ResetCarbon() { HelpBook().clear(); }
+void ResetCarbon() {
+  HelpBook().clear();
+  fw::RegisterHelpBook("");
+}
 
 }  // namespace detail
 }  // namespace os

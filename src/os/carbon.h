@@ -34,7 +34,8 @@ struct FSRef {
 OSStatus SetWindowAlpha(WindowRef window, float alpha);
 // Sets or clears the modified mark; a "[*]" placeholder is added to the title when missing.
 OSStatus SetWindowModified(WindowRef window, Boolean modified);
-// Records the attributes on the window; the side title bar has no Qt counterpart and changes nothing.
+// Records the attributes on the window. The side title bar attribute moves a floating panel's
+// title bar to its left edge; other windows keep theirs.
 OSStatus ChangeWindowAttributes(WindowRef window, WindowAttributes setThese, WindowAttributes clearThese);
 // The window's attributes as ChangeWindowAttributes left them.
 WindowAttributes GetWindowAttributes(WindowRef window);

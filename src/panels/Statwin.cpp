@@ -66,7 +66,7 @@ void Statwin::OnOpen() {
 
 void Statwin::setside() {
   using change = decltype(os::ChangeWindowAttributes);
-  // Linux has no side title bar; where the call is missing the panel keeps its title bar.
+  // Where the call is missing the panel keeps its title bar above its content.
   if (change* fn = os::Platform().Find<change>(os::kCarbonFramework, "ChangeWindowAttributes"))
     fn(Handle(), os::kWindowSideTitlebarAttribute, 0);
   Refresh(true);

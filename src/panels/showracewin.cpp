@@ -21,6 +21,7 @@ fw::WindowSettings storedsettings() {
   s.placement = fw::WindowPlacement::MainScreenCentre;
   s.visible = false;
   s.closeBox = true;
+  s.menuBarVisible = false;
   s.hasBackColor = false;
   s.backColor = fw::RGB(255, 255, 255);
   return s;

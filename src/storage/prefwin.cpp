@@ -18,6 +18,7 @@ fw::WindowSettings Settings() {
   s.placement = fw::WindowPlacement::MainScreenCentre;
   s.visible = true;
   s.closeBox = true;
+  s.menuBarVisible = false;
   s.minimizeBox = true;
   s.maximizeBox = false;
   s.resizable = false;

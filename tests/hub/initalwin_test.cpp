@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
+#include <QWidget>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -155,6 +156,18 @@ TEST_F(StartTest, QuitAsksNothingEvenWhenUnsaved) {
   Module1::filesaved = false;
   auto& w = zw::initalwin();
   w.PushButton3.Push();
+  EXPECT_TRUE(app->Quitting());
+  EXPECT_EQ(app->ExitCode(), 0);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// Regression: the close box ran Quit, which asked to save a game that did not exist yet.
+TEST_F(StartTest, TheCloseBoxEndsTheProgramWithoutAQuestion) {
+  zwtest::ScriptedDialogs dialogs;
+  Module1::filesaved = false;
+  auto& w = zw::initalwin();
+  EXPECT_TRUE(w.MenuBarVisible());
+  w.Handle()->close();  // the close request the close box makes
   EXPECT_TRUE(app->Quitting());
   EXPECT_EQ(app->ExitCode(), 0);
   EXPECT_TRUE(dialogs.Messages().empty());

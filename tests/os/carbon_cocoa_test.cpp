@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "framework/ui/help.h"
+#include "framework/ui/window.h"
 #include "os/carbon.h"
 #include "os/cfstring_value.h"
 #include "os/cocoa.h"
@@ -51,6 +53,22 @@ TEST_F(StandInTest, WindowAttributesAreRecorded) {
   EXPECT_EQ(os::GetWindowAttributes(&w), 0u);
 }
 
+TEST_F(StandInTest, TheSideTitleBarAttributeMovesAPanelsTitleBarToItsLeftEdge) {
+  fw::WindowSettings s;
+  s.kind = fw::WindowKind::Floating;
+  s.left = 50;
+  s.top = 300;
+  fw::Window panel(s);
+  os::ChangeWindowAttributes(panel.Handle(), os::kWindowSideTitlebarAttribute, 0);
+  EXPECT_TRUE(panel.SideTitleBar());
+  // Nothing stands above the content: the window's top is the content's top.
+  EXPECT_EQ(panel.Handle()->geometry().top(), 300);
+  EXPECT_EQ(panel.Left(), 50);
+  os::ChangeWindowAttributes(panel.Handle(), 0, os::kWindowSideTitlebarAttribute);
+  EXPECT_FALSE(panel.SideTitleBar());
+  EXPECT_EQ(panel.Top(), 300);
+}
+
 TEST_F(StandInTest, HelpBookRegistersOnlyWhereItExists) {
   auto folder = std::filesystem::temp_directory_path() / "zw-os-help-test";
   std::filesystem::remove_all(folder);
@@ -65,6 +83,8 @@ TEST_F(StandInTest, HelpBookRegistersOnlyWhereItExists) {
   std::ofstream(folder / "help" / "index.html") << "<html></html>";
   EXPECT_EQ(os::AHRegisterHelpBook(&ref), os::noErr);
   EXPECT_EQ(os::RegisteredHelpBook(), (folder / "help" / "index.html").string());
+  // Registering the book is what gives the menus their help item.
+  EXPECT_EQ(fw::HelpBook(), os::RegisteredHelpBook());
   os::FSRef garbage{};
   EXPECT_EQ(os::AHRegisterHelpBook(&garbage), os::paramErr);
   EXPECT_EQ(os::AHRegisterHelpBook(nullptr), os::paramErr);

@@ -20,6 +20,7 @@
 #include "panels/Statwin.h"
 #include "panels/scorewin.h"
 #include "panels/showracewin.h"
+#include "support/event_pump.h"
 #include "support/scripted_random.h"
 
 namespace {
@@ -448,6 +449,23 @@ TEST_F(Panels, ScorePanelActivatePressesTogglesOfOpenPanelsAndReleasesNone) {
   EXPECT_NE(fw::Existing<class Compwin>(), nullptr);
   p.boardbut.Click();  // a click of it opens the viewer
   EXPECT_TRUE(zw::Compwin().Visible());
+}
+
+// Regression: the board re-showed the score panel, already showing, without its Activate, so
+// the toggle of the panel it re-opened stayed released and the next click closed that panel.
+TEST_F(Panels, TogglesArePressedAgainWhenTheBoardReShowsThePanels) {
+  class scorewin& p = zw::scorewin();
+  p.Show();
+  zw::Statwin().Show();
+  zwtest::Pump();
+  p.statbutt.Click();  // the player closes the status panel
+  ASSERT_FALSE(p.statbutt.Value());
+  // The board's next activation shows both again, as it does at every activation.
+  p.Show();
+  zw::Statwin().Show();
+  EXPECT_TRUE(zwtest::PumpUntil([&] { return p.statbutt.Value(); }));
+  p.statbutt.Click();  // and the next click closes the panel it shows
+  EXPECT_EQ(fw::Existing<class Statwin>(), nullptr);
 }
 
 }  // namespace

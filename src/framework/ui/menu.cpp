@@ -13,6 +13,7 @@
 
 #include "framework/base/runtime.h"
 #include "framework/ui/application.h"
+#include "framework/ui/help.h"
 #include "framework/ui/window.h"
 
 namespace fw {
@@ -107,6 +108,9 @@ void AddItems(QMenu* menu, const MenuItem& parentModel, Window& window, QWidget*
     QObject::connect(action, &QAction::triggered, action, [name, host, owner] {
       if (!host) return;
       if (owner->Closed() || owner->BlockedByModal()) return;
+      // A window that runs modally blocks the rest of the program: from its menu bar only the
+      // Edit commands reach its own text fields.
+      if (owner->RunningModal() && !IsEditCommand(name)) return;
       if (Application* app = CurrentApplication()) app->RunMenuItem(name);
     });
     menu->addAction(action);
@@ -126,17 +130,37 @@ void UpdateActions(const QList<QAction*>& actions, const MenuBar& model) {
   }
 }
 
+// The registered help book's item, at the top of the Help menu (made when the bar has none),
+// as registering a book does on the platform the program comes from.
+void AddHelpItem(QMenuBar* bar, QMenu* helpMenu, Window& window) {
+  if (HelpBook().empty()) return;
+  if (!helpMenu) helpMenu = bar->addMenu(QStringLiteral("Help"));
+  auto* action = new QAction(QString::fromStdString(HelpItemText()), helpMenu);
+  action->setObjectName("fw_help_item");
+  Window* owner = &window;
+  QObject::connect(action, &QAction::triggered, action, [owner] {
+    if (owner->Closed() || owner->BlockedByModal()) return;
+    Dispatch([] { ShowHelpBook(); });
+  });
+  QAction* first = helpMenu->actions().isEmpty() ? nullptr : helpMenu->actions().first();
+  helpMenu->insertAction(first, action);
+  if (first) helpMenu->insertSeparator(first);
+}
+
 }  // namespace
 
 QMenuBar* BuildMenuBar(const MenuBar& model, Window& window, QWidget* parent) {
   auto* bar = new QMenuBar(parent);
   bar->setNativeMenuBar(false);
+  QMenu* helpMenu = nullptr;
   for (int i = 0; i < model.Count(); ++i) {
     const std::shared_ptr<MenuItem> menuModel = model.Item(i);
     QMenu* menu = bar->addMenu(QString::fromStdString(menuModel->Text()));
     menu->setProperty(kItemProperty, QString::fromStdString(menuModel->Name()));
     AddItems(menu, *menuModel, window, parent);
+    if (QString::fromStdString(menuModel->Text()).remove('&') == QLatin1String("Help")) helpMenu = menu;
   }
+  AddHelpItem(bar, helpMenu, window);
   return bar;
 }
 
@@ -144,12 +168,16 @@ void UpdateMenuBar(QMenuBar* bar, const MenuBar& model) {
   if (bar) UpdateActions(bar->actions(), model);
 }
 
-bool ForwardEditCommand(const std::string& name) {
+bool IsEditCommand(const std::string& name) {
   static const char* const kEditItems[] = {"EditUndo",  "EditCut",   "EditCopy",
                                            "EditPaste", "EditClear", "EditSelectAll"};
   bool isEdit = false;
   for (const char* item : kEditItems) isEdit = isEdit || name == item;
-  if (!isEdit) return false;
+  return isEdit;
+}
+
+bool ForwardEditCommand(const std::string& name) {
+  if (!IsEditCommand(name)) return false;
   QWidget* focus = QApplication::focusWidget();
   if (auto* line = qobject_cast<QLineEdit*>(focus)) {
     if (line->isReadOnly() && name != "EditCopy" && name != "EditSelectAll") return true;

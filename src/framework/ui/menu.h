@@ -75,6 +75,8 @@ namespace detail {
 QMenuBar* BuildMenuBar(const MenuBar& model, Window& window, QWidget* parent);
 // Brings the enabled state of every built action up to date with the model.
 void UpdateMenuBar(QMenuBar* bar, const MenuBar& model);
+// True for the names of the Edit items (undo, cut, copy, paste, clear, select all).
+bool IsEditCommand(const std::string& name);
 // Runs an Edit item on the focused text field; false when the name is no Edit item.
 bool ForwardEditCommand(const std::string& name);
 }  // namespace detail

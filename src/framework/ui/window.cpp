@@ -3,10 +3,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -101,26 +103,59 @@ void Raise(QWidget* top) {
 // The Qt side of one window.
 class TopWidget;
 class ContentArea;
+class TitleStrip;
+
+// Where a window's own title bar stands.
+enum class StripEdge { None, Top, Left };
+
+// Thickness of our title bars, and of the thin border drawn round windows that have one.
+constexpr int kTitleBarHeight = 22;
+constexpr int kPanelTitleBarHeight = 16;
+constexpr int kSideTitleBarWidth = 16;
+constexpr int kBorder = 1;
+// An activation this close before a drag of the title bar begins came from that same press.
+constexpr qint64 kActivationOfPressMs = 500;
+// A move by the window manager has ended when the window has stood still this long.
+constexpr int kMoveSettleMs = 150;
 
 class WindowHost {
  public:
   TopWidget* top = nullptr;
   ContentArea* content = nullptr;
   QMenuBar* menuBar = nullptr;
+  TitleStrip* strip = nullptr;
+  StripEdge edge = StripEdge::None;
+  int border = 0;
   std::vector<QEventLoop*> modalLoops;
   QPointer<QWidget> sheetParent;
   QPointer<Reaper> reaper;
   bool suppressActivate = false;
+  bool moving = false;  // the player drags the window by its title bar
+  bool activateAfterMove = false;
+  QElapsedTimer lastActivate;    // when the Activate event last ran
+  QTimer* moveSettle = nullptr;  // ends a move the window manager makes
 
   int MenuBarHeight() const;
-  // Places the menu bar over the content; both fill the width.
+  int StripThickness() const;
+  // The content's top-left inside the top-level widget.
+  QPoint ContentOffset() const;
+  // The top-level size around a content of the given size.
+  QSize OuterSize(int width, int height) const;
+  // Places the title bar, the menu bar and the content; the bars fill the content's width.
   void LayOut() const;
+  // Makes the title bar match the edge (none, above, or on the left).
+  void SetStrip(Window& w, StripEdge edge);
+  void BeginMove(Window& w);
+  void EndMove(Window& w);
   static void Activated(Window& w);
+  static void RunActivate(Window& w);
   static void CloseBox(Window& w) { w.CloseBoxPressed(); }
   static void LayOutOf(Window& w) { w.host_->LayOut(); }
+  static int BorderOf(const Window& w) { return w.host_->border; }
   static bool Closed(const Window& w) { return w.closed_; }
   static WindowSettings& Settings(Window& w) { return w.settings_; }
   static void BuildMenuBar(Window& w);
+  static void MovedByWindowManager(Window& w);
   static void ActivateNextLater(QPointer<QWidget> sheetParent);
   static bool IsLastVisible(const Window& w);
   static void RebuildAll();
@@ -148,6 +183,9 @@ class TopWidget : public QWidget {
     QWidget::resizeEvent(e);
     if (window_) WindowHost::LayOutOf(*window_);
   }
+  void paintEvent(QPaintEvent*) override;
+  void changeEvent(QEvent* e) override;
+  void moveEvent(QMoveEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override {
     const std::string key = KeyText(e);
     if (!window_ || key.empty()) {
@@ -193,12 +231,284 @@ class ContentArea : public QWidget {
   }
 };
 
+// The title bar we draw ourselves: window managers differ in which boxes they draw for a
+// given set of hints (openbox draws every box its theme has), so the window manager draws no
+// frame and this strip shows exactly the boxes the window stores. It carries the title, the
+// boxes, and moves the window when dragged; on the left edge it reads from bottom to top.
+class TitleStrip : public QWidget {
+ public:
+  enum class Box { None, Close, Minimize, Maximize };
+
+  TitleStrip(Window* window, WindowHost* host, QWidget* parent)
+      : QWidget(parent), window_(window), host_(host) {
+    setObjectName("fw_title_bar");
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  }
+  Window* window_;
+
+  std::vector<Box> Boxes() const {
+    std::vector<Box> boxes;
+    if (!window_) return boxes;
+    const WindowSettings& s = WindowHost::Settings(*window_);
+    // Modal windows and sheets have no minimise or maximise box.
+    const bool movableModal = s.kind == WindowKind::MovableModal || s.kind == WindowKind::Sheet;
+    if (s.closeBox) boxes.push_back(Box::Close);
+    if (s.minimizeBox && !movableModal && s.kind != WindowKind::Floating) boxes.push_back(Box::Minimize);
+    if (s.maximizeBox && !movableModal && s.kind != WindowKind::Floating) boxes.push_back(Box::Maximize);
+    return boxes;
+  }
+  // The box's square in strip coordinates: the close box at the near end (left, or top for a
+  // side strip), the others at the far end.
+  QRect BoxRect(Box box) const {
+    const bool side = host_->edge == StripEdge::Left;
+    const int thick = side ? width() : height();
+    const int size = thick - 6;
+    const std::vector<Box> boxes = Boxes();
+    int slot = 0;
+    for (Box b : boxes) {
+      if (b == box) break;
+      if (b != Box::Close) ++slot;
+    }
+    if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) return {};
+    if (side) return QRect(3, 3, size, size);
+    if (box == Box::Close) return QRect(4, 3, size, size);
+    return QRect(width() - (slot + 1) * (size + 4), 3, size, size);
+  }
+  Box BoxAt(QPoint p) const {
+    for (Box b : Boxes())
+      if (BoxRect(b).adjusted(-1, -1, 1, 1).contains(p)) return b;
+    return Box::None;
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const bool side = host_->edge == StripEdge::Left;
+    // Panels accompany the active document and never take activation: drawn as active.
+    const bool active = window()->isActiveWindow() || (window_ && IsFloating(window_));
+    QLinearGradient fill(0, 0, side ? width() : 0, side ? 0 : height());
+    fill.setColorAt(0, active ? QColor(232, 236, 244) : QColor(238, 238, 238));
+    fill.setColorAt(1, active ? QColor(196, 206, 224) : QColor(214, 214, 214));
+    painter.fillRect(rect(), fill);
+    painter.setPen(QColor(150, 156, 168));
+    if (side)
+      painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    else
+      painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (Box b : Boxes()) DrawBox(painter, b, BoxRect(b));
+    painter.setRenderHint(QPainter::Antialiasing, false);
+
+    QString title = window()->windowTitle();
+    title.replace(QStringLiteral("[*]"), window()->isWindowModified() ? QStringLiteral("*") : QString());
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize((side ? width() : height()) > kPanelTitleBarHeight ? 13 : 10);
+    painter.setFont(font);
+    painter.setPen(QColor(40, 40, 48));
+    const int closeEnd = BoxRect(Box::Close).isNull() ? 4 : (side ? width() : height());
+    int farEnd = 4;
+    for (Box b : Boxes())
+      if (b != Box::Close) farEnd += (side ? width() : height()) - 2;
+    if (side) {
+      // Reads upwards, as a side title bar does; the close box sits at the top.
+      painter.save();
+      painter.translate(0, height());
+      painter.rotate(-90);
+      const QRect area(farEnd, 0, height() - closeEnd - farEnd - 2, width());
+      painter.drawText(area, Qt::AlignCenter,
+                       painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+      painter.restore();
+    } else {
+      const int margin = std::max(closeEnd, farEnd) + 2;
+      const QRect area(margin, 0, width() - 2 * margin, height() - 1);
+      painter.drawText(area, Qt::AlignCenter,
+                       painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
+    }
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton || !window_) return;
+    pressed_ = BoxAt(e->position().toPoint());
+    if (pressed_ != Box::None) return;
+    dragOffset_ = e->globalPosition().toPoint() - window()->pos();
+    host_->BeginMove(*window_);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (host_->moving) window()->move(e->globalPosition().toPoint() - dragOffset_);
+  }
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() != Qt::LeftButton) return;
+    if (host_->moving && window_) {
+      host_->EndMove(*window_);
+      return;
+    }
+    const Box box = pressed_;
+    pressed_ = Box::None;
+    if (box == Box::None || BoxAt(e->position().toPoint()) != box) return;
+    switch (box) {
+      case Box::Close:
+        window()->close();  // the close request asks the window first, as the close box does
+        break;
+      case Box::Minimize:
+        window()->showMinimized();
+        break;
+      case Box::Maximize:
+        window()->isMaximized() ? window()->showNormal() : window()->showMaximized();
+        break;
+      case Box::None:
+        break;
+    }
+  }
+
+ private:
+  static void DrawBox(QPainter& painter, Box box, const QRect& r) {
+    painter.setPen(QColor(110, 116, 128));
+    painter.setBrush(QColor(250, 250, 252));
+    painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+    painter.setPen(QPen(QColor(60, 60, 70), 1.4));
+    const QRectF in = QRectF(r).adjusted(3.5, 3.5, -3.5, -3.5);
+    switch (box) {
+      case Box::Close:
+        painter.drawLine(in.topLeft(), in.bottomRight());
+        painter.drawLine(in.topRight(), in.bottomLeft());
+        break;
+      case Box::Minimize:
+        painter.drawLine(QPointF(in.left(), in.bottom()), in.bottomRight());
+        break;
+      case Box::Maximize:
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(in);
+        break;
+      case Box::None:
+        break;
+    }
+  }
+
+  WindowHost* host_;
+  Box pressed_ = Box::None;
+  QPoint dragOffset_;
+};
+
+void TopWidget::paintEvent(QPaintEvent*) {
+  if (!window_) return;
+  if (WindowHost::BorderOf(*window_) == 0) return;
+  QPainter painter(this);
+  painter.setPen(QColor(120, 124, 134));
+  painter.drawRect(rect().adjusted(0, 0, -1, -1));
+}
+
+void TopWidget::moveEvent(QMoveEvent* e) {
+  QWidget::moveEvent(e);
+  // Moves from the window system: the window manager moved the window (a drag with a modifier
+  // key, or its own frame). Our own placement and our title bar's drag are not spontaneous.
+  if (window_ && e->spontaneous() && !WindowHost::Closed(*window_))
+    WindowHost::MovedByWindowManager(*window_);
+}
+
+void TopWidget::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  const QEvent::Type t = e->type();
+  if (t == QEvent::WindowTitleChange || t == QEvent::ModifiedChange || t == QEvent::ActivationChange)
+    for (auto* strip : findChildren<TitleStrip*>(Qt::FindDirectChildrenOnly)) strip->update();
+}
+
+int WindowHost::StripThickness() const {
+  switch (edge) {
+    case StripEdge::Top:
+      return Settings(*top->window_).kind == WindowKind::Floating ? kPanelTitleBarHeight : kTitleBarHeight;
+    case StripEdge::Left:
+      return kSideTitleBarWidth;
+    case StripEdge::None:
+      break;
+  }
+  return 0;
+}
+
+QPoint WindowHost::ContentOffset() const {
+  const int thick = StripThickness();
+  return {border + (edge == StripEdge::Left ? thick : 0),
+          border + (edge == StripEdge::Top ? thick : 0) + MenuBarHeight()};
+}
+
+QSize WindowHost::OuterSize(int width, int height) const {
+  const QPoint offset = ContentOffset();
+  return {offset.x() + width + border, offset.y() + height + border};
+}
+
+void WindowHost::SetStrip(Window& w, StripEdge next) {
+  edge = next;
+  if (edge == StripEdge::None) {
+    delete strip;
+    strip = nullptr;
+  } else if (!strip) {
+    strip = new TitleStrip(&w, this, top);
+    // The boxes it shows, by name, for tests and accessibility tools.
+    QStringList names;
+    for (TitleStrip::Box b : strip->Boxes())
+      names << (b == TitleStrip::Box::Close      ? "close"
+                : b == TitleStrip::Box::Minimize ? "minimize"
+                                                 : "maximize");
+    strip->setProperty("fw_boxes", names.join(','));
+    strip->show();
+  }
+  if (strip) strip->update();
+}
+
+void WindowHost::BeginMove(Window& w) {
+  moving = true;
+  // The press that starts the drag may have activated the window first: its Activate then
+  // placed things from where the window stood before the move. Raise it again at the end.
+  activateAfterMove =
+      !IsFloating(&w) && lastActivate.isValid() && lastActivate.elapsed() < kActivationOfPressMs;
+}
+
+void WindowHost::EndMove(Window& w) {
+  moving = false;
+  if (!activateAfterMove) return;
+  activateAfterMove = false;
+  if (!w.closed_ && top->isActiveWindow()) RunActivate(w);
+}
+
+void WindowHost::MovedByWindowManager(Window& w) {
+  WindowHost& h = *w.host_;
+  if (h.moving || IsFloating(&w)) return;
+  // A move that follows the activation by its own press: the Activate event runs again once
+  // the window has stood still, as after a drag of our title bar.
+  const bool byThePress = h.lastActivate.isValid() && h.lastActivate.elapsed() < kActivationOfPressMs;
+  if (!h.activateAfterMove && !byThePress) return;
+  h.activateAfterMove = true;
+  if (!h.moveSettle) {
+    h.moveSettle = new QTimer(h.top);
+    h.moveSettle->setSingleShot(true);
+    h.moveSettle->setInterval(kMoveSettleMs);
+    QObject::connect(h.moveSettle, &QTimer::timeout, h.top, [&w] {
+      if (!w.closed_ && !w.host_->moving) w.host_->EndMove(w);
+    });
+  }
+  h.moveSettle->start();
+}
+
+void WindowHost::RunActivate(Window& w) {
+  w.host_->lastActivate.start();
+  Dispatch([&w] { w.OnActivate(); });
+}
+
 int WindowHost::MenuBarHeight() const { return menuBar ? menuBar->sizeHint().height() : 0; }
 
 void WindowHost::LayOut() const {
   const int mb = MenuBarHeight();
-  if (menuBar) menuBar->setGeometry(0, 0, top->width(), mb);
-  content->setGeometry(0, mb, top->width(), std::max(top->height() - mb, 0));
+  const int thick = StripThickness();
+  const QPoint offset = ContentOffset();
+  const int width = std::max(top->width() - offset.x() - border, 0);
+  const int height = std::max(top->height() - offset.y() - border, 0);
+  if (strip) {
+    if (edge == StripEdge::Left)
+      strip->setGeometry(border, border, thick, top->height() - 2 * border);
+    else
+      strip->setGeometry(border, border, top->width() - 2 * border, thick);
+  }
+  if (menuBar) menuBar->setGeometry(offset.x(), offset.y() - mb, width, mb);
+  content->setGeometry(offset.x(), offset.y(), width, height);
 }
 
 void WindowHost::Activated(Window& w) {
@@ -226,7 +536,13 @@ void WindowHost::Activated(Window& w) {
     w.host_->suppressActivate = false;
     return;
   }
-  Dispatch([&w] { w.OnActivate(); });
+  // Activated while the player drags it: the Activate event runs once the move has ended,
+  // so that it sees where the window stands then.
+  if (w.host_->moving) {
+    w.host_->activateAfterMove = true;
+    return;
+  }
+  RunActivate(w);
 }
 
 void WindowHost::BuildMenuBar(Window& w) {
@@ -235,9 +551,11 @@ void WindowHost::BuildMenuBar(Window& w) {
     delete h.menuBar;
     h.menuBar = nullptr;
   }
-  const bool carries =
-      (w.settings_.kind == WindowKind::Document || w.settings_.kind == WindowKind::ModelessDialog) &&
-      w.settings_.menuBarVisible;
+  // Linux has no screen-wide menu bar: every window that stores it visible carries it, except
+  // floating panels (they never take the keyboard, so its shortcuts could not reach them) and
+  // sheets (attached to a window that has its own).
+  const bool carries = w.settings_.kind != WindowKind::Floating && w.settings_.kind != WindowKind::Sheet &&
+                       w.settings_.menuBarVisible;
   Application* app = CurrentApplication();
   if (!carries || !app || !app->AppMenuBar()) return;
   h.menuBar = detail::BuildMenuBar(*app->AppMenuBar(), w, h.top);
@@ -329,33 +647,36 @@ using detail::Registry;
 
 Window::Window(const WindowSettings& settings)
     : host_(std::make_unique<detail::WindowHost>()), settings_(settings) {
+  // The window manager draws no frame: we draw the title bar (exactly the stored boxes) and a
+  // thin border ourselves, the same under every window manager. A sheet has a title bar until
+  // ShowWithin attaches it.
   Qt::WindowFlags flags;
+  detail::StripEdge edge = detail::StripEdge::None;
+  int border = detail::kBorder;
   switch (settings.kind) {
     case WindowKind::Document:
     case WindowKind::ModelessDialog:
-      flags = Qt::Window;
+      flags = Qt::Window | Qt::FramelessWindowHint;
+      edge = detail::StripEdge::Top;
       break;
     case WindowKind::Floating:
-      flags = Qt::Tool | Qt::WindowDoesNotAcceptFocus;
+      flags = Qt::Tool | Qt::WindowDoesNotAcceptFocus | Qt::FramelessWindowHint;
+      edge = detail::StripEdge::Top;
+      border = 0;  // the panels stand against other windows; their title bar is their frame
       break;
     case WindowKind::Sheet:
-    case WindowKind::Modal:
     case WindowKind::MovableModal:
-      flags = Qt::Dialog;
+      flags = Qt::Dialog | Qt::FramelessWindowHint;
+      edge = detail::StripEdge::Top;
       break;
+    case WindowKind::Modal:
     case WindowKind::PlainBox:
       flags = Qt::Dialog | Qt::FramelessWindowHint;
       break;
   }
-  if (settings.kind != WindowKind::PlainBox) {
-    flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-    const bool buttons = settings.kind != WindowKind::Modal;
-    if (buttons && settings.closeBox) flags |= Qt::WindowCloseButtonHint;
-    if (buttons && settings.minimizeBox) flags |= Qt::WindowMinimizeButtonHint;
-    if (buttons && settings.maximizeBox) flags |= Qt::WindowMaximizeButtonHint;
-  }
   auto* top = new detail::TopWidget(this, flags);
   host_->top = top;
+  host_->border = border;
   top->setWindowTitle(QString::fromStdString(settings.title));
   if (settings.kind == WindowKind::Floating) {
     top->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -368,6 +689,7 @@ Window::Window(const WindowSettings& settings)
   host_->content->setFocusPolicy(Qt::NoFocus);
   if (settings.hasBackColor) SetBackColor(settings.backColor);
   Reg().all.push_back(this);
+  host_->SetStrip(*this, edge);
   detail::WindowHost::BuildMenuBar(*this);
 
   int left = settings.left;
@@ -375,9 +697,10 @@ Window::Window(const WindowSettings& settings)
   if (settings.placement == WindowPlacement::MainScreenCentre) {
     if (QScreen* screen = QGuiApplication::primaryScreen()) {
       const QRect area = screen->availableGeometry();
-      const int mb = host_->MenuBarHeight();
-      left = area.x() + (area.width() - settings.width) / 2;
-      topEdge = area.y() + (area.height() - settings.height - mb) / 2 + mb;
+      const QSize outer = host_->OuterSize(settings.width, settings.height);
+      const QPoint offset = host_->ContentOffset();
+      left = area.x() + (area.width() - outer.width()) / 2 + offset.x();
+      topEdge = area.y() + (area.height() - outer.height()) / 2 + offset.y();
     }
   }
   ApplyGeometry(left, topEdge, settings.width, settings.height);
@@ -399,12 +722,14 @@ Window::~Window() {
 void Window::ApplyGeometry(int left, int top, int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  const int mb = host_->MenuBarHeight();
   settings_.width = width;
   settings_.height = height;
-  if (!settings_.resizable) host_->top->setFixedSize(width, height + mb);
-  // setGeometry places the content's top-left (not the frame's) at the point given.
-  host_->top->setGeometry(left, top - mb, width, height + mb);
+  const QSize outer = host_->OuterSize(width, height);
+  const QPoint offset = host_->ContentOffset();
+  if (!settings_.resizable) host_->top->setFixedSize(outer);
+  // setGeometry places the client window's top-left (ours, with no frame of the window
+  // manager's around it) at the point given.
+  host_->top->setGeometry(left - offset.x(), top - offset.y(), outer.width(), outer.height());
   host_->LayOut();
 }
 
@@ -439,11 +764,11 @@ void Window::Show() {
   detail::Raise(top);
   if (settings_.kind != WindowKind::Floating) {
     top->activateWindow();
-  } else if (!wasVisible) {
-    // Panels form their own layer: each hears Activate when it is shown, while the document
-    // stays the active window.
+  } else {
+    // Panels form their own layer: each hears Activate whenever it is shown, also when it
+    // was showing already, while the document stays the active window.
     QTimer::singleShot(0, top, [this] {
-      if (!closed_ && host_->top->isVisible()) Dispatch([this] { OnActivate(); });
+      if (!closed_ && host_->top->isVisible()) detail::WindowHost::RunActivate(*this);
     });
   }
 }
@@ -514,6 +839,7 @@ void Window::ShowWithin(Window& parent) {
   if (top->windowHandle() && parentTop->windowHandle())
     top->windowHandle()->setTransientParent(parentTop->windowHandle());
   host_->sheetParent = parentTop;
+  host_->SetStrip(*this, detail::StripEdge::None);
   // The sheet hangs from the top centre of the parent's content.
   ApplyGeometry(parent.Left() + (parent.Width() - Width()) / 2, parent.Top(), Width(), Height());
   PrepareShow();
@@ -599,8 +925,10 @@ bool Window::BlockedByModal() const {
   return false;
 }
 
-int Window::Left() const { return host_->top->geometry().x(); }
-int Window::Top() const { return host_->top->geometry().y() + host_->MenuBarHeight(); }
+// Read from where the window stands now, after the window manager placed it or the player
+// moved it.
+int Window::Left() const { return host_->top->geometry().x() + host_->ContentOffset().x(); }
+int Window::Top() const { return host_->top->geometry().y() + host_->ContentOffset().y(); }
 int Window::Width() const { return settings_.width; }
 int Window::Height() const { return settings_.height; }
 void Window::SetLeft(int left) { ApplyGeometry(left, Top(), Width(), Height()); }
@@ -637,6 +965,15 @@ void Window::SetBackColor(Color color) {
 }
 
 bool Window::MenuBarVisible() const { return host_->menuBar != nullptr; }
+
+void Window::SetSideTitleBar(bool on) {
+  if (settings_.kind != WindowKind::Floating || on == SideTitleBar()) return;
+  const int left = Left(), top = Top();
+  host_->SetStrip(*this, on ? detail::StripEdge::Left : detail::StripEdge::Top);
+  ApplyGeometry(left, top, Width(), Height());
+}
+
+bool Window::SideTitleBar() const { return host_->edge == detail::StripEdge::Left; }
 QWidget* Window::ContentWidget() const { return host_->content; }
 QWidget* Window::Handle() const { return host_->top; }
 void Window::AddCloseHook(std::function<void()> hook) { closeHooks_.push_back(std::move(hook)); }
@@ -652,6 +989,12 @@ Window* ActiveWindow() {
   QWidget* active = QApplication::activeWindow();
   for (Window* w : Reg().all)
     if (!w->Closed() && w->Handle() == active && w->Kind() != WindowKind::Floating) return w;
+  return nullptr;
+}
+
+Window* WindowOfHandle(const QWidget* handle) {
+  for (Window* w : Reg().all)
+    if (!w->Closed() && w->Handle() == handle) return w;
   return nullptr;
 }
 

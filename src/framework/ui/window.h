@@ -48,7 +48,7 @@ struct WindowSettings {
   bool resizable = false;
   bool hasBackColor = false;
   Color backColor{255, 255, 255};
-  bool menuBarVisible = true;  // honoured by document windows and modeless dialogs
+  bool menuBarVisible = true;  // honoured by every kind but floating panels and sheets
 };
 
 namespace detail {
@@ -109,6 +109,8 @@ class Window {
   void Refresh(bool eraseBackground = true);
   // True while a modal window or a sheet keeps input from this window.
   bool BlockedByModal() const;
+  // True while ShowModal runs for this window.
+  bool RunningModal() const { return modalNesting_ > 0; }
 
   int Left() const;
   int Top() const;
@@ -125,8 +127,12 @@ class Window {
   double Opacity() const { return opacity_; }
   void SetBackColor(Color color);
   WindowKind Kind() const { return settings_.kind; }
-  // Shows the application's menu bar (document windows and modeless dialogs only).
+  // Carries the application's menu bar (every kind but floating panels and sheets, as stored).
   bool MenuBarVisible() const;
+  // A floating panel's title bar on its left edge instead of above its content (other kinds
+  // keep theirs); Left and Top stay the content's position.
+  void SetSideTitleBar(bool on);
+  bool SideTitleBar() const;
 
   // The area controls live in (content coordinates, origin top-left).
   QWidget* ContentWidget() const;
@@ -184,6 +190,8 @@ T* Existing() {
 std::vector<Window*> AllWindows();
 // The active window (not a floating panel), or nullptr.
 Window* ActiveWindow();
+// The window whose top-level widget `handle` is, or nullptr.
+Window* WindowOfHandle(const QWidget* handle);
 // Deletes every window the accessors made, raising no event; for the end of the run and tests.
 void DiscardAllWindows();
 
