@@ -1,4 +1,4 @@
-// The main of the benchmarks that run windows: the offscreen platform, OpenAL's null device,
+// The main of the benchmarks that run windows: the offscreen platform, the null audio output,
 // preferences in a folder of their own, then Google Benchmark.
 #pragma once
 
@@ -12,7 +12,7 @@ namespace zwbench {
 
 inline int RunUiBenchmarks(int argc, char** argv) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv("ALSOFT_DRIVERS", "null", 0);
+  setenv("ZW_AUDIO_OUTPUT", "null", 0);
   // Preferences of the benchmark stay out of the user's own folder.
   const auto prefs = std::filesystem::temp_directory_path() / "zindlewick-bench-config";
   setenv("XDG_CONFIG_HOME", prefs.c_str(), 1);

@@ -242,7 +242,7 @@ class DesktopTest : public ::testing::Test {
     const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
     const std::vector<std::string> env = {"DISPLAY=" + Desktop::Get().Display(),
                                           "QT_QPA_PLATFORM=xcb",
-                                          "ALSOFT_DRIVERS=null",
+                                          "ZW_AUDIO_OUTPUT=null",
                                           "HOME=" + home_.string(),
                                           "XDG_CONFIG_HOME=" + (home_ / "config").string(),
                                           "XDG_RUNTIME_DIR=" + (home_ / "runtime").string()};

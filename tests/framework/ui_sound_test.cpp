@@ -1,4 +1,4 @@
-// Tests of sounds on OpenAL's null device (ALSOFT_DRIVERS=null) and of the silent stand-in.
+// Tests of sounds on the null audio output (ZW_AUDIO_OUTPUT=null) and of the silent stand-in.
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
@@ -16,16 +16,16 @@
 
 namespace {
 
-std::string WriteTone(const QTemporaryDir& dir, double seconds) {
+std::string WriteTone(const QTemporaryDir& dir, double seconds, int channels = 1, int rate = 22050) {
   const std::string path = dir.filePath("tone.wav").toStdString();
   SF_INFO info{};
-  info.samplerate = 22050;
-  info.channels = 1;
+  info.samplerate = rate;
+  info.channels = channels;
   info.format = SF_FORMAT_WAV | SF_FORMAT_PCM_16;
   SNDFILE* f = sf_open(path.c_str(), SFM_WRITE, &info);
-  std::vector<short> s(static_cast<std::size_t>(seconds * 22050));
+  std::vector<short> s(static_cast<std::size_t>(seconds * rate) * static_cast<std::size_t>(channels));
   for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<short>(8000 * std::sin(i * 0.125));
-  sf_writef_short(f, s.data(), static_cast<sf_count_t>(s.size()));
+  sf_writef_short(f, s.data(), static_cast<sf_count_t>(s.size() / static_cast<std::size_t>(channels)));
   sf_close(f);
   return path;
 }
@@ -33,7 +33,7 @@ std::string WriteTone(const QTemporaryDir& dir, double seconds) {
 TEST(Sound, PlaysToItsEndWithItsGain) {
   QTemporaryDir dir;
   auto sound = fw::Sound::Load(WriteTone(dir, 0.2));
-  ASSERT_FALSE(sound->IsSilent()) << "needs OpenAL's null device";
+  ASSERT_FALSE(sound->IsSilent()) << "needs the null audio output";
   EXPECT_NEAR(sound->Duration(), 0.2, 0.001);
   sound->SetVolume(25);
   EXPECT_EQ(sound->Volume(), 25);
@@ -53,6 +53,23 @@ TEST(Sound, PlaysToItsEndWithItsGain) {
   sound->Play();
   sound->Stop();
   EXPECT_FALSE(sound->IsPlaying());
+}
+
+// Regression: an output that does not keep time (ALSA's "null" device) ends every sound at once.
+TEST(Sound, TheNullOutputPlaysAStereoSoundForItsLength) {
+  QTemporaryDir dir;
+  auto sound = fw::Sound::Load(WriteTone(dir, 0.4, 2, 44100));
+  ASSERT_FALSE(sound->IsSilent()) << "needs the null audio output";
+  EXPECT_NEAR(sound->Duration(), 0.4, 0.001);
+  QElapsedTimer clock;
+  clock.start();
+  sound->Play();
+  QThread::msleep(100);
+  // Playback cannot run ahead of the clock: before half its length has passed it still plays.
+  if (clock.elapsed() < 200) EXPECT_TRUE(sound->IsPlaying());
+  while (sound->IsPlaying() && clock.elapsed() < 3000) QThread::msleep(5);
+  EXPECT_FALSE(sound->IsPlaying());
+  EXPECT_GE(clock.elapsed(), 350);
 }
 
 TEST(Sound, UnreadableFileGivesASilentStandInWhoseMembersWork) {
@@ -85,7 +102,7 @@ class QuietSound : public ::testing::Test {
 TEST_F(QuietSound, DevicePausesOnceNothingPlaysAndResumesForTheNextSound) {
   fw::Sound::SetQuietSpell(60000);
   auto sound = fw::Sound::Load(WriteTone(dir_, 0.1));
-  ASSERT_FALSE(sound->IsSilent()) << "needs OpenAL's null device";
+  ASSERT_FALSE(sound->IsSilent()) << "needs the null audio output";
   sound->Play();
   EXPECT_EQ(fw::Sound::State(), fw::AudioState::Playing);
   EXPECT_TRUE(WaitFor([] { return fw::Sound::State() == fw::AudioState::Paused; }));
@@ -101,7 +118,7 @@ TEST_F(QuietSound, ContextClosesAfterTheQuietSpellAndSoundsKeepTheirVolume) {
   fw::Sound::SetQuietSpell(0);
   auto first = fw::Sound::Load(WriteTone(dir_, 0.1));
   auto second = fw::Sound::Load(WriteTone(dir_, 0.1));
-  ASSERT_FALSE(first->IsSilent()) << "needs OpenAL's null device";
+  ASSERT_FALSE(first->IsSilent()) << "needs the null audio output";
   first->SetVolume(40);
   second->SetVolume(70);
   first->Play();
@@ -123,7 +140,7 @@ TEST_F(QuietSound, ContextClosesAfterTheQuietSpellAndSoundsKeepTheirVolume) {
 TEST(Sound, ClosingTheDeviceLeavesSilentStandInsAndALaterLoadOpensItAgain) {
   QTemporaryDir dir;
   auto sound = fw::Sound::Load(WriteTone(dir, 0.2));
-  ASSERT_FALSE(sound->IsSilent()) << "needs OpenAL's null device";
+  ASSERT_FALSE(sound->IsSilent()) << "needs the null audio output";
   sound->SetVolume(30);
   sound->Play();
   fw::Sound::CloseAudio();
@@ -154,7 +171,7 @@ TEST(SoundAtExit, ExitClosesTheDevice) {
   QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("ZW_SOUND_EXIT_CHILD", "1");
-  env.insert("ALSOFT_DRIVERS", "null");
+  env.insert("ZW_AUDIO_OUTPUT", "null");
   child.setProcessEnvironment(env);
   child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=SoundAtExit.Child"});
   ASSERT_TRUE(child.waitForFinished(30000));

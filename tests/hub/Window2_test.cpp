@@ -138,7 +138,7 @@ TEST_F(IntroTest, TickTableSlidesTheFirstLogoThenShowsTheOthers) {
 TEST_F(IntroTest, SoundStartsAtTick20AndIsLeftPlayingAtTheFinish) {
   auto& w = zw::Window2();
   auto sound = zw::burgertime_dies();
-  ASSERT_FALSE(sound->IsSilent()) << "needs the OpenAL null device";
+  ASSERT_FALSE(sound->IsSilent()) << "needs the null audio output";
   Tick(w, 19);
   EXPECT_FALSE(sound->IsPlaying());
   Tick(w, 1);
