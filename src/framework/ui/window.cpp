@@ -209,6 +209,7 @@ class ContentArea : public QWidget {
     QPainter painter(this);
     Graphics g(painter, width(), height());
     Window* w = window_;
+    w->ownPaint_ = true;
     Dispatch([w, &g] { w->OnPaint(g); });
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -895,9 +896,14 @@ void Window::CloseBoxPressed() {
   Close();
 }
 
+void Window::OnPaint(Graphics& g) {
+  (void)g;
+  ownPaint_ = false;
+}
+
 void Window::Refresh(bool eraseBackground) {
   (void)eraseBackground;  // the content is always painted whole
-  host_->content->update();
+  if (ownPaint_) host_->content->update();
 }
 
 bool Window::BlockedByModal() const {
