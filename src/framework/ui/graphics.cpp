@@ -105,11 +105,8 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int 
   const QImage img = picture->Composited();
   const QRect target(dx, dy, dw, dh), source(sx, sy, sw, sh);
   if (dw == sw && dh == sh) {
-    const bool opaque = picture->Opaque();
-    Paint({dx, dy, dw, dh}, [&](QPainter& p) {
-      if (opaque) p.setCompositionMode(QPainter::CompositionMode_Source);
-      p.drawImage(target, img, source);
-    });
+    // Parts are drawn mostly of buffers that change between draws: no opacity scan for them.
+    Paint({dx, dy, dw, dh}, [&](QPainter& p) { p.drawImage(target, img, source); });
     return;
   }
   Paint({dx, dy, dw, dh}, [&](QPainter& p) {
