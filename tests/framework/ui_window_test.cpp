@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui/canvas.h"
 #include "framework/ui/statictext.h"
 #include "framework/ui/window.h"
 #include "support/event_pump.h"
@@ -127,6 +128,20 @@ class LabelDoc : public Probe {
     label.SetText("First");
   }
   fw::StaticText label{*this};
+};
+
+// A window that paints nothing itself, with a canvas that paints through game code.
+class CanvasDoc : public Probe {
+ public:
+  CanvasDoc() : Probe(DocSettings(false)) {
+    canvas.SetBounds(10, 10, 50, 50);
+    canvas.Paint = [this](fw::Graphics& g) {
+      (void)g;
+      ++canvasPaints;
+    };
+  }
+  fw::Canvas canvas{*this};
+  int canvasPaints = 0;
 };
 
 // What the window shows on the screen (the offscreen platform's backing store).
@@ -392,16 +407,21 @@ TEST_F(WindowTest, ClosingTheActiveWindowActivatesTheOneBehind) {
 
 }  // namespace
 
-TEST_F(WindowTest, RefreshRunsTheWindowsOwnPaintEveryTime) {
-  auto& w = fw::Instance<PaintingDoc>();
+// Shows the window and checks that each refresh runs the painting counted by `paints` again.
+void ExpectEachRefreshRuns(fw::Window& w, const int& paints) {
   w.Show();
-  ASSERT_TRUE(PumpUntil([&] { return w.paints > 0; }));
+  ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
   Pump();
   for (int i = 1; i <= 3; ++i) {
-    const int before = w.paints;
+    const int before = paints;
     w.Refresh(true);
-    ASSERT_TRUE(PumpUntil([&] { return w.paints > before; })) << i;
+    ASSERT_TRUE(PumpUntil([&] { return paints > before; })) << i;
   }
+}
+
+TEST_F(WindowTest, RefreshRunsTheWindowsOwnPaintEveryTime) {
+  auto& w = fw::Instance<PaintingDoc>();
+  ExpectEachRefreshRuns(w, w.paints);
 }
 
 // A refresh of a window without a Paint of its own redraws nothing, so each control must show
@@ -438,4 +458,10 @@ TEST_F(WindowTest, RefreshOfAWindowThatPaintsNothingShowsEveryControlsChange) {
     EXPECT_EQ(shown, OnScreen(w)) << what;
     before = shown;
   }
+}
+
+TEST_F(WindowTest, RefreshOfAWindowThatPaintsNothingRunsItsCanvasPaint) {
+  // A canvas's Paint may show other game data now: the refresh must run it.
+  auto& w = fw::Instance<CanvasDoc>();
+  ExpectEachRefreshRuns(w, w.canvasPaints);
 }

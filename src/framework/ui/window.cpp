@@ -20,6 +20,7 @@
 
 #include "framework/base/runtime.h"
 #include "framework/ui/application.h"
+#include "framework/ui/control.h"
 #include "framework/ui/menu.h"
 #include "framework/ui/modality.h"
 
@@ -903,7 +904,14 @@ void Window::OnPaint(Graphics& g) {
 
 void Window::Refresh(bool eraseBackground) {
   (void)eraseBackground;  // the content is always painted whole
-  if (ownPaint_) host_->content->update();
+  if (ownPaint_) {
+    host_->content->update();
+    return;
+  }
+  // Every control repaints itself when it changes, but one whose painting runs game code may
+  // have other data to show now.
+  for (QWidget* w : host_->content->findChildren<QWidget*>())
+    if (w->property(kPaintsGameCode).toBool()) w->update();
 }
 
 bool Window::BlockedByModal() const {
