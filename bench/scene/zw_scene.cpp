@@ -4,6 +4,8 @@
 //   zw_scene manager   the weekly manager window
 //   zw_scene race      the race window of a race just entered, left alone
 //   zw_scene watched   watched races of the week, one after another
+//   zw_scene settled   one watched race, left open once it is settled
+// Every scene deals its game from one fixed seed, so that screenshots of two builds compare.
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -52,6 +54,13 @@ void Later(std::function<void()> step) {
 
 // One step towards the scene, run every kStepMs (also inside modal loops).
 void Step(const std::string& scene, QTimer& steps) {
+  // A fixed seed, so that two builds deal the same game and show the same screens.
+  static bool seeded = false;
+  if (!seeded && Module1::duh) {
+    seeded = true;
+    Module1::duh->Seed(7);
+    fw::SeedShuffle(7);
+  }
   if (Showing<class zw::Window2>()) {
     QKeyEvent key(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ");
     QCoreApplication::sendEvent(zw::Window2().Handle(), &key);
@@ -88,6 +97,24 @@ void Step(const std::string& scene, QTimer& steps) {
     zw::infowin().ListBox1.CellClick(0, 0, 10, 8);
     return;
   }
+  if (scene == "settled") {
+    static bool begun = false;
+    if (auto* w = fw::Existing<class zw::showracewin>(); w && !w->Closed() && w->blamp) {
+      steps.stop();
+      Ready();
+      return;
+    }
+    if (begun) return;
+    begun = true;
+    Module1::currace = 1;
+    Module1::horace = 2;
+    Later([] {
+      zw::showracewin().setupvals();
+      zw::showracewin().updateshowracewin();
+      zw::showracewin().ShowModal();
+    });
+    return;
+  }
   if (scene == "watched") {
     // Watched races of the week, one after another: each settled one is closed and another
     // begins, so the spell is spent watching.
@@ -116,8 +143,8 @@ void Step(const std::string& scene, QTimer& steps) {
 
 int main(int argc, char** argv) {
   const std::string scene = argc > 1 ? argv[1] : "manager";
-  if (scene != "manager" && scene != "race" && scene != "watched") {
-    std::fprintf(stderr, "usage: zw_scene manager|race|watched\n");
+  if (scene != "manager" && scene != "race" && scene != "watched" && scene != "settled") {
+    std::fprintf(stderr, "usage: zw_scene manager|race|watched|settled\n");
     return 2;
   }
   int qtArgc = 1;

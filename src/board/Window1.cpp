@@ -172,8 +172,12 @@ int heightof(const std::shared_ptr<fw::Picture>& p) { return p ? p->Height() : 0
 
 void Window1::drawboardlayers(fw::Graphics& g, const boardrect& area) {
   g.SetForeColor(fw::RGB(50, 50, 50));
-  g.FillRect(area.x, area.y, area.w, area.h);
-  g.DrawPicture(newback(), 0, 0);
+  // An opaque background that covers the area hides the fill beneath it.
+  const std::shared_ptr<fw::Picture> back = newback();
+  const bool covered = back && back->Opaque() && area.x >= 0 && area.y >= 0 &&
+                       area.x + area.w <= back->Width() && area.y + area.h <= back->Height();
+  if (!covered) g.FillRect(area.x, area.y, area.w, area.h);
+  g.DrawPicture(back, 0, 0);
   g.DrawPicture(cloud1(), clodanim(1), clodanim(2));
   g.DrawPicture(cloud2(), clodanim(3), clodanim(4));
 

@@ -183,4 +183,44 @@ TEST(Graphics, NilPictureDrawsNothingAndScaledDrawsFillTheTarget) {
   EXPECT_EQ(PixelAt(target, 3, 3), qRgb(255, 255, 255));
 }
 
+// An opaque picture is copied rather than blended; a picture that stops being opaque (new
+// pixels, or a mask) must blend again, with the pixels of a plain draw.
+TEST(Picture, DrawsOfAPictureThatStopsBeingOpaqueBlendAgain) {
+  struct Case {
+    const char* what;
+    void (*change)(const std::shared_ptr<fw::Picture>&);
+  };
+  const Case cases[] = {
+      {"translucent pixels",
+       [](const std::shared_ptr<fw::Picture>& p) { p->Image().setPixel(1, 0, qRgba(0, 0, 64, 128)); }},
+      {"a mask",
+       [](const std::shared_ptr<fw::Picture>& p) {
+         auto mask = p->Mask();
+         mask->Graphics().SetForeColor(fw::RGB(255, 255, 255));
+         mask->Graphics().FillRect(0, 0, 1, 1);
+       }},
+  };
+  for (const Case& c : cases) {
+    auto picture = fw::NewPicture(2, 1, 32);
+    // Asked twice unchanged, a white picture is found opaque.
+    for (int i = 0; i < 3; ++i) {
+      const bool opaque = picture->Opaque();
+      if (i > 0) EXPECT_TRUE(opaque) << c.what;
+    }
+    c.change(picture);
+    auto target = fw::NewPicture(2, 1, 32);
+    for (int i = 0; i < 3; ++i) {
+      target->Graphics().SetForeColor(fw::RGB(255, 0, 0));
+      target->Graphics().FillRect(0, 0, 2, 1);
+      target->Graphics().DrawPicture(picture, 0, 0);
+      EXPECT_FALSE(picture->Opaque()) << c.what;
+    }
+    // What QPainter's own blend gives.
+    QImage expected(2, 1, QImage::Format_ARGB32_Premultiplied);
+    expected.fill(Qt::red);
+    QPainter(&expected).drawImage(0, 0, picture->Composited());
+    EXPECT_EQ(target->Image(), expected) << c.what;
+  }
+}
+
 }  // namespace

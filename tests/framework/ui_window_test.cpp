@@ -3,13 +3,20 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
+#include "framework/ui/canvas.h"
+#include "framework/ui/statictext.h"
 #include "framework/ui/window.h"
 #include "support/event_pump.h"
+#include "support/paint_watch.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -101,6 +108,46 @@ class Panel : public Probe {
           return s;
         }()) {}
 };
+
+// A window with a Paint event of its own.
+class PaintingDoc : public Probe {
+ public:
+  PaintingDoc() : Probe(DocSettings(false)) {}
+  void OnPaint(fw::Graphics& g) override {
+    (void)g;
+    ++paints;
+  }
+  int paints = 0;
+};
+
+// A window that paints nothing itself, with one label.
+class LabelDoc : public Probe {
+ public:
+  LabelDoc() : Probe(DocSettings(false)) {
+    label.SetBounds(10, 10, 200, 20);
+    label.SetText("First");
+  }
+  fw::StaticText label{*this};
+};
+
+// A window that paints nothing itself, with a canvas that paints through game code.
+class CanvasDoc : public Probe {
+ public:
+  CanvasDoc() : Probe(DocSettings(false)) {
+    canvas.SetBounds(10, 10, 50, 50);
+    canvas.Paint = [this](fw::Graphics& g) {
+      (void)g;
+      ++canvasPaints;
+    };
+  }
+  fw::Canvas canvas{*this};
+  int canvasPaints = 0;
+};
+
+// What the window shows on the screen (the offscreen platform's backing store).
+QImage OnScreen(const fw::Window& w) {
+  return QGuiApplication::primaryScreen()->grabWindow(w.Handle()->winId()).toImage();
+}
 
 class WindowTest : public ::testing::Test {
  protected:
@@ -359,3 +406,62 @@ TEST_F(WindowTest, ClosingTheActiveWindowActivatesTheOneBehind) {
 }
 
 }  // namespace
+
+// Shows the window and checks that each refresh runs the painting counted by `paints` again.
+void ExpectEachRefreshRuns(fw::Window& w, const int& paints) {
+  w.Show();
+  ASSERT_TRUE(PumpUntil([&] { return paints > 0; }));
+  Pump();
+  for (int i = 1; i <= 3; ++i) {
+    const int before = paints;
+    w.Refresh(true);
+    ASSERT_TRUE(PumpUntil([&] { return paints > before; })) << i;
+  }
+}
+
+TEST_F(WindowTest, RefreshRunsTheWindowsOwnPaintEveryTime) {
+  auto& w = fw::Instance<PaintingDoc>();
+  ExpectEachRefreshRuns(w, w.paints);
+}
+
+// A refresh of a window without a Paint of its own redraws nothing, so each control must show
+// its change by itself: the screen after a change and a refresh is the screen a full repaint
+// gives.
+TEST_F(WindowTest, RefreshOfAWindowThatPaintsNothingShowsEveryControlsChange) {
+  auto& w = fw::Instance<LabelDoc>();
+  w.Show();
+  Pump();
+  const QImage first = OnScreen(w);
+  {
+    // Nothing changed: nothing is painted again.
+    zwtest::PaintWatch watch(w.ContentWidget());
+    w.Refresh(true);
+    Pump();
+    EXPECT_TRUE(watch.regions.empty());
+  }
+  const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+      {"text", [&] { w.label.SetText("Second line"); }},
+      {"colour", [&] { w.label.SetTextColor(fw::RGB(200, 0, 0)); }},
+      {"size", [&] { w.label.SetTextSize(18); }},
+      {"alignment", [&] { w.label.SetAlign(fw::TextAlign::Right); }},
+      {"hidden", [&] { w.label.SetVisible(false); }},
+  };
+  QImage before = first;
+  for (const auto& [what, change] : changes) {
+    change();
+    w.Refresh(true);
+    Pump();
+    const QImage shown = OnScreen(w);
+    EXPECT_NE(shown, before) << what;
+    w.ContentWidget()->repaint();
+    Pump();
+    EXPECT_EQ(shown, OnScreen(w)) << what;
+    before = shown;
+  }
+}
+
+TEST_F(WindowTest, RefreshOfAWindowThatPaintsNothingRunsItsCanvasPaint) {
+  // A canvas's Paint may show other game data now: the refresh must run it.
+  auto& w = fw::Instance<CanvasDoc>();
+  ExpectEachRefreshRuns(w, w.canvasPaints);
+}

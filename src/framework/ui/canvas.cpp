@@ -13,7 +13,10 @@ namespace fw {
 
 class CanvasWidget : public QWidget {
  public:
-  explicit CanvasWidget(Canvas* owner) : owner_(owner) { setFocusPolicy(Qt::NoFocus); }
+  explicit CanvasWidget(Canvas* owner) : owner_(owner) {
+    setFocusPolicy(Qt::NoFocus);
+    setProperty(kPaintsGameCode, true);
+  }
 
  protected:
   void paintEvent(QPaintEvent* e) override {

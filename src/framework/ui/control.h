@@ -7,6 +7,10 @@
 
 namespace fw {
 
+// The widget property that marks a widget whose painting runs game code (a canvas's Paint, a
+// list's cell hooks): a window's refresh repaints it even where the window paints nothing.
+inline constexpr char kPaintsGameCode[] = "fw_paints_game_code";
+
 class Window;
 class TabPanel;
 

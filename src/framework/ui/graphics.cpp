@@ -91,7 +91,12 @@ void Graphics::ClearRect(int x, int y, int w, int h) {
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int x, int y) {
   if (!picture) return;
   const QImage img = picture->Composited();
-  Paint({x, y, img.width(), img.height()}, [&](QPainter& p) { p.drawImage(x, y, img); });
+  const bool opaque = picture->Opaque();
+  Paint({x, y, img.width(), img.height()}, [&](QPainter& p) {
+    // Over opaque pixels blending gives the picture's own pixels: Qt then copies them.
+    if (opaque) p.setCompositionMode(QPainter::CompositionMode_Source);
+    p.drawImage(x, y, img);
+  });
 }
 
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int dy, int dw, int dh, int sx,
@@ -100,6 +105,7 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int 
   const QImage img = picture->Composited();
   const QRect target(dx, dy, dw, dh), source(sx, sy, sw, sh);
   if (dw == sw && dh == sh) {
+    // Parts are drawn mostly of buffers that change between draws: no opacity scan for them.
     Paint({dx, dy, dw, dh}, [&](QPainter& p) { p.drawImage(target, img, source); });
     return;
   }

@@ -59,6 +59,24 @@ QImage Picture::Composited() const {
   return out;
 }
 
+bool Picture::Opaque() const {
+  const Stamp now = CurrentStamp();
+  if (opaqueFrom_ == now) return opaque_;
+  if (askedAt_ != now) {
+    askedAt_ = now;
+    return false;
+  }
+  const QImage shown = Composited();
+  bool opaque = true;
+  for (int y = 0; y < shown.height() && opaque; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+    opaque = std::all_of(row, row + shown.width(), [](QRgb p) { return qAlpha(p) == 255; });
+  }
+  opaque_ = opaque;
+  opaqueFrom_ = now;
+  return opaque;
+}
+
 std::shared_ptr<Picture> Picture::Flattened() const { return std::make_shared<Picture>(Composited()); }
 
 std::shared_ptr<Picture> NewPicture(int width, int height, int depth) {

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "framework/ui/graphics.h"
 
@@ -35,6 +36,10 @@ class Picture {
   // The pixels with the mask applied as alpha (premultiplied ARGB), as a draw uses them. The
   // composited form of a masked picture is kept until the picture or its mask changes.
   QImage Composited() const;
+  // True when every pixel a draw shows is opaque, so that a draw covers its rectangle whole.
+  // A picture is looked at once it is asked about twice unchanged (one whose pixels change
+  // between draws is never scanned, and reads as not opaque); the answer is kept with its stamp.
+  bool Opaque() const;
   // A picture without a mask that draws as this one draws now.
   std::shared_ptr<Picture> Flattened() const;
 
@@ -56,6 +61,9 @@ class Picture {
   // The composited form and the stamp it was made from.
   mutable QImage composited_;
   mutable Stamp compositedFrom_;
+  mutable bool opaque_ = false;
+  mutable std::optional<Stamp> opaqueFrom_;
+  mutable std::optional<Stamp> askedAt_;
 };
 
 // The framework's NewPicture: the depth is ignored (pictures are always 32-bit ARGB).

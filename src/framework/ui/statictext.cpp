@@ -30,10 +30,13 @@ StaticText::StaticText(Window& owner) : Control(owner), label_(new QLabel) {
 }
 
 void StaticText::SetText(const std::string& text) {
+  // Windows set their texts on every step of a race, most of them unchanged.
+  if (text == text_) return;
   text_ = text;
   if (!Widget()) return;
   label_->setText(LineBreaks(text));
-  ApplyInkRoom();
+  // Only a slanted text's room depends on its characters; the font sets the rest.
+  if (italic_) ApplyInkRoom();
 }
 
 void StaticText::ApplyInkRoom() {

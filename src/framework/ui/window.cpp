@@ -20,6 +20,7 @@
 
 #include "framework/base/runtime.h"
 #include "framework/ui/application.h"
+#include "framework/ui/control.h"
 #include "framework/ui/menu.h"
 #include "framework/ui/modality.h"
 
@@ -209,6 +210,7 @@ class ContentArea : public QWidget {
     QPainter painter(this);
     Graphics g(painter, width(), height());
     Window* w = window_;
+    w->ownPaint_ = true;
     Dispatch([w, &g] { w->OnPaint(g); });
   }
   void mousePressEvent(QMouseEvent* e) override {
@@ -895,9 +897,21 @@ void Window::CloseBoxPressed() {
   Close();
 }
 
+void Window::OnPaint(Graphics& g) {
+  (void)g;
+  ownPaint_ = false;
+}
+
 void Window::Refresh(bool eraseBackground) {
   (void)eraseBackground;  // the content is always painted whole
-  host_->content->update();
+  if (ownPaint_) {
+    host_->content->update();
+    return;
+  }
+  // Every control repaints itself when it changes, but one whose painting runs game code may
+  // have other data to show now.
+  for (QWidget* w : host_->content->findChildren<QWidget*>())
+    if (w->property(kPaintsGameCode).toBool()) w->update();
 }
 
 bool Window::BlockedByModal() const {

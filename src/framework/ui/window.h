@@ -53,6 +53,7 @@ struct WindowSettings {
 
 namespace detail {
 class WindowHost;
+class ContentArea;
 Window* FindInstance(std::type_index type);
 void BeginCreate(std::type_index type);
 void AbortCreate(std::type_index type);
@@ -75,7 +76,7 @@ class Window {
   virtual void OnOpen() {}
   virtual void OnActivate() {}
   virtual void OnClose() {}
-  virtual void OnPaint(Graphics& g) { (void)g; }
+  virtual void OnPaint(Graphics& g);
   // Return true when the key (its character; "\r" for Return, "\x1b" for Escape) was handled.
   virtual bool OnKeyDown(const std::string& key) {
     (void)key;
@@ -105,7 +106,9 @@ class Window {
   // Close event, close hooks, hide, forget the instance, end its modal loop; deleted later.
   void Close();
   bool Closed() const { return closed_; }
-  // Repaints the content; the Paint event runs.
+  // Repaints the content; the Paint event runs. A window without a Paint event of its own shows
+  // only its background and its controls, each of which repaints itself when it changes: there
+  // a refresh has nothing to redraw, and sends Qt over every control for the same pixels.
   void Refresh(bool eraseBackground = true);
   // True while a modal window or a sheet keeps input from this window.
   bool BlockedByModal() const;
@@ -143,6 +146,7 @@ class Window {
 
  private:
   friend class detail::WindowHost;
+  friend class detail::ContentArea;
   friend void detail::FinishCreate(std::type_index, Window*);
   void PrepareShow();
   void CloseBoxPressed();
@@ -157,6 +161,8 @@ class Window {
   int modalNesting_ = 0;
   unsigned long modalShowOrder_ = 0;  // when it was last shown application-modal
   bool closed_ = false;
+  // False once a paint has shown that the window draws nothing of its own in OnPaint.
+  bool ownPaint_ = true;
   bool closing_ = false;
   bool ownedByFramework_ = false;
   bool pendingShow_ = false;
