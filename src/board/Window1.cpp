@@ -94,13 +94,7 @@ class Window1& Window1() {
 
 // --- Window events ------------------------------------------------------------------------------
 
-void Window1::OnOpen() {
-  if (Module1::blatf) {
-    fw::Picture& scratch = fw::Deref(Module1::cpics);
-    scratch.Graphics().SetTextFont("OCR A Std");
-    scratch.Mask()->Graphics().SetTextFont("OCR A Std");
-  }
-}
+void Window1::OnOpen() { setcoinfont(); }
 
 void Window1::OnActivate() {
   class scorewin& score = zw::scorewin();

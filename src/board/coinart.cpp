@@ -88,17 +88,20 @@ void composecoin(Integer v) {
   picture.DrawString(number, at.picturex, at.baseline);
 }
 
+void setcoinfont() {
+  if (!Module1::blatf) return;
+  fw::Picture& scratch = fw::Deref(Module1::cpics);
+  scratch.Graphics().SetTextFont(kBoardFont);
+  scratch.Mask()->Graphics().SetTextFont(kBoardFont);
+}
+
 std::shared_ptr<fw::Picture> newboardbuffer(int width, int height) {
   auto buffer = fw::NewPicture(width, height);
   fw::Graphics& g = buffer->Graphics();
   g.SetForeColor(fw::RGB(255, 255, 255));
   g.FillRect(0, 0, width, height);
-  if (Module1::blatf) {
-    g.SetTextFont(kBoardFont);
-    fw::Picture& scratch = fw::Deref(Module1::cpics);
-    scratch.Graphics().SetTextFont(kBoardFont);
-    scratch.Mask()->Graphics().SetTextFont(kBoardFont);
-  }
+  if (Module1::blatf) g.SetTextFont(kBoardFont);
+  setcoinfont();
   return buffer;
 }
 

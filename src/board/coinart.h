@@ -12,9 +12,13 @@ namespace zw {
 // then the number at the text size and place for its count of digits.
 void composecoin(Integer v);
 
+// When the board font "OCR A Std" is installed (Module1.blatf), sets it on the scratch picture
+// and its mask, on which the coins' numbers are written.
+void setcoinfont();
+
 // A new board buffer of width by height, filled white. When the board font "OCR A Std" is
-// installed (Module1.blatf), it is set on the buffer and on the scratch picture and its mask,
-// on which the coins' numbers are written.
+// installed (Module1.blatf), it is set on the buffer, and on the scratch picture and its mask
+// through setcoinfont.
 std::shared_ptr<fw::Picture> newboardbuffer(int width, int height);
 
 // The coin of value v as a draw of the composed scratch picture shows it. Each value is composed
