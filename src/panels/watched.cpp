@@ -1,6 +1,8 @@
 // The rules of a watched race: the deal, the end test, the place texts and the payout.
 #include "panels/watched.h"
 
+#include <algorithm>
+
 #include "board/rules.h"
 #include "framework/base/runtime.h"
 #include "framework/base/text.h"
@@ -27,7 +29,10 @@ void watchedsetupvals(racecontext& ctx, fw::Random& duh) {
 }
 
 bool watchedraceover(const racecontext& ctx) {
-  if (ctx.finishers(3) != 0) return true;
+  // A damaged race of fewer than three racers never fills the third place: it is over once
+  // each of its racers has a place, and one without racers at once.
+  const Integer lastplace = std::min<Integer>(3, ctx.numcomps);
+  if (lastplace < 1 || ctx.finishers(lastplace) != 0) return true;
   for (Integer i = 1; i <= ctx.numcomps; ++i)
     if (Module1::compval(1, 6, i) == 0 && Module1::compval(2, 7, i) == 0) return true;
   return false;

@@ -17,8 +17,9 @@ const races& watchedrace();
 // the top down, within a cell racer by racer.
 void watchedsetupvals(racecontext& ctx, fw::Random& duh);
 
-// The watched race is over: the third place is taken, or some racer's board is down to one
-// coin (cells (1, 6) and (2, 7) both empty).
+// The watched race is over: the third place is taken (in a race of fewer racers, every
+// place; with none, at once), or some racer's board is down to one coin (cells (1, 6) and
+// (2, 7) both empty).
 bool watchedraceover(const racecontext& ctx);
 
 // The place word of place 1..5: "1st " .. "5th "; "" for any other place.

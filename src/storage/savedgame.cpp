@@ -74,6 +74,10 @@ std::string CheckPantType(Integer type, const std::string& whose) {
   return {};
 }
 
+std::string ContestantsFault(const std::string& race, Integer numcontests) {
+  return race + " has " + fw::Str(numcontests) + " contestants; a race has 3 to 5";
+}
+
 // Reads fields 2 to 16 of a document.
 GameDocument DecodeGame(fw::BinaryStream& in) {
   FieldReader r(in);
@@ -103,9 +107,8 @@ GameDocument DecodeGame(fw::BinaryStream& in) {
     race.name = r.Str();
     race.length = r.Int();
     race.numcontests = r.Int();
-    if (race.numcontests < 0 || race.numcontests > kMaxContestants)
-      throw Damaged{"race " + std::to_string(i + 1) + " has " + fw::Str(race.numcontests) +
-                    " contestants; a race has 0 to 5"};
+    if (race.numcontests < kMinContestants || race.numcontests > kMaxContestants)
+      throw Damaged{ContestantsFault("race " + std::to_string(i + 1), race.numcontests)};
     race.contestants.resize(static_cast<std::size_t>(race.numcontests));
     for (Integer& c : race.contestants) c = r.Int();
     for (Integer& p : race.prize) p = r.Int();
@@ -195,9 +198,10 @@ std::string checkgame(const GameDocument& g) {
     first(CheckString(race.name, "the name of " + name));
     // A racer's distance starts at 0 and only grows: a race shorter than that never ends.
     if (race.length < 0) first(name + " is " + fw::Str(race.length) + " long");
-    if (race.numcontests < 0 || race.numcontests > kMaxContestants ||
+    // The game deals 3 to 5; a race of fewer could never fill its three places.
+    if (race.numcontests < kMinContestants || race.numcontests > kMaxContestants ||
         static_cast<std::size_t>(race.numcontests) != race.contestants.size())
-      first(name + " has " + fw::Str(race.numcontests) + " contestants; a race has 0 to 5");
+      first(ContestantsFault(name, race.numcontests));
     // Every contestant is looked up as a team record: 0 would find the nil slot 0.
     for (Integer c : race.contestants)
       if (c < 1 || c > kTeamCount) first(name + " names team " + fw::Str(c) + "; teams are 1 to 25");

@@ -15,6 +15,8 @@ namespace zw::storage {
 inline constexpr const char* kVersionTag = "Vers 1.0";
 // The bounds a document's values must keep.
 inline constexpr Integer kTeamCount = 25;
+// A race of the week is dealt 3 to 5 contestants.
+inline constexpr Integer kMinContestants = 3;
 inline constexpr Integer kMaxContestants = 5;
 inline constexpr Integer kMaxPantType = 8;
 // What a document may hold, far beyond what a long game produces: a week deals fewer than ten
@@ -99,7 +101,7 @@ struct ReadResult {
 GameDocument capturegame();
 // Empty when every value lies in what a document may hold, else the first reason it does not:
 // strings of at most 255 bytes, pant types 0..8, counts within the bounds above, race lengths
-// of at least 0, 0..5 contestants per race, each naming a team 1..25.
+// of at least 0, 3..5 contestants per race, each naming a team 1..25.
 std::string checkgame(const GameDocument& game);
 
 // Writes the document, tag first. Raises fw::IOException when the game cannot be written

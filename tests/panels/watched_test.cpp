@@ -123,6 +123,28 @@ TEST_F(WatchedRules, RaceIsOverOnTheThirdFinisherOrABoardDownToOneCoin) {
   EXPECT_FALSE(watchedraceover(ctx));
 }
 
+// Guards the fault where a race of no racers never ended and its window could not be closed.
+TEST_F(WatchedRules, ARaceOfFewerThanThreeRacersIsOverOnceEachHasAPlace) {
+  const struct {
+    Integer numcomps;
+    std::vector<Integer> finishers;
+    bool over;
+  } cases[] = {
+      {0, {}, true}, {-1, {}, true}, {1, {0}, false}, {1, {1}, true}, {2, {2, 0}, false}, {2, {2, 1}, true},
+  };
+  for (const auto& c : cases) {
+    for (Integer i = 1; i <= 5; ++i) {
+      zwtest::clearboard(i);
+      zwtest::column(i, 1, {1, 2});
+      ctx.finishers(i) = 0;
+    }
+    ctx.numcomps = c.numcomps;
+    for (std::size_t p = 0; p < c.finishers.size(); ++p)
+      ctx.finishers(static_cast<Integer>(p + 1)) = c.finishers[p];
+    EXPECT_EQ(watchedraceover(ctx), c.over) << c.numcomps << " racers, " << c.finishers.size();
+  }
+}
+
 TEST_F(WatchedRules, PlaceSuffixes) {
   EXPECT_EQ("Jeans Pants" + placesuffix(1, 400), "Jeans Pants  1st  Place!    $400");
   EXPECT_EQ("Army Pants" + placesuffix(4, 0), "Army Pants  4th  Place...");

@@ -213,6 +213,20 @@ TEST_F(Panels, WatchedRaceRefusesTheCloseBoxAndEscapeUntilSettled) {
   EXPECT_TRUE(w.Closed());
 }
 
+// Guards the fault where a watched race without racers kept OK off and the window open for good.
+TEST_F(Panels, AWatchedRaceWithoutRacersIsSettledAtItsFirstStep) {
+  Module1::someraces(1)->numcontests = 0;
+  class showracewin& w = zw::showracewin();
+  w.setupvals(*std::make_shared<zwtest::ScriptedRandom>());
+  w.updateshowracewin();
+  w.Show();
+  w.figureoutcosts();
+  ASSERT_TRUE(w.blamp);
+  EXPECT_TRUE(w.PushButton1.Enabled());
+  w.PushButton1_Action();
+  EXPECT_TRUE(w.Closed());
+}
+
 TEST_F(Panels, ShowModalRunsTheRaceOnItsTimerAndOkEndsIt) {
   Module1::someraces(1)->length = 1;
   Module1::duh = std::make_shared<fw::Random>(3u);

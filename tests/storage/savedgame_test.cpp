@@ -351,6 +351,7 @@ TEST_F(SavedGameTest, TheWriterRefusesWhatCouldNotBeReadBackAndWritesNothing) {
       {"contestant 26", [] { Module1::someraces(1)->contestants(2) = 26; }},
       {"contestant 0", [] { Module1::someraces(1)->contestants(1) = 0; }},
       {"6 contestants", [] { Module1::someraces(1)->numcontests = 6; }},
+      {"2 contestants", [] { Module1::someraces(1)->numcontests = 2; }},
       {"a missing race", [] { Module1::numraces = 3; }},
       {"a missing season", [] { Module1::season = 3; }},
       {"a nil team", [] { Module1::compteam(25) = nullptr; }},
@@ -410,6 +411,19 @@ const Damage kDamages[] = {
      },
      storage::ReadFault::kDamaged},
     {"-1 contestants", [](RawDocument& d) { d.g.races[0].numcontests = -1; }, storage::ReadFault::kDamaged},
+    // Guards the fault where a race of 0 contestants loaded and its watched race never ended.
+    {"0 contestants",
+     [](RawDocument& d) {
+       d.g.races[1].numcontests = 0;
+       d.g.races[1].contestants.clear();
+     },
+     storage::ReadFault::kDamaged},
+    {"2 contestants",
+     [](RawDocument& d) {
+       d.g.races[0].numcontests = 2;
+       d.g.races[0].contestants.pop_back();
+     },
+     storage::ReadFault::kDamaged},
     {"contestant 26", [](RawDocument& d) { d.g.races[0].contestants[1] = 26; }, storage::ReadFault::kDamaged},
     {"contestant -1", [](RawDocument& d) { d.g.races[1].contestants[4] = -1; }, storage::ReadFault::kDamaged},
     // Guards the fault where contestant 0 loaded and every look at the race raised NilObjectException.
@@ -538,7 +552,7 @@ TEST_F(SavedGameTest, MessagesSayWhy) {
   doc.g = storage::capturegame();
   doc.g.races[0].numcontests = 9;
   EXPECT_EQ(Read(Encode(doc)).message,
-            "The saved game is damaged: race 1 has 9 contestants; a race has 0 to 5.");
+            "The saved game is damaged: race 1 has 9 contestants; a race has 3 to 5.");
 }
 
 TEST(SuggestedFileName, IsThePlayersNameMadeSafe) {
