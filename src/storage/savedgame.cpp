@@ -63,12 +63,6 @@ std::string CheckString(const std::string& s, const std::string& what) {
   return {};
 }
 
-std::string CheckBound(std::size_t n, const std::string& what, Integer max) {
-  if (n > static_cast<std::size_t>(max))
-    return "it holds " + std::to_string(n) + " " + what + "; a game holds at most " + fw::Str(max);
-  return {};
-}
-
 std::string CheckPantType(Integer type, const std::string& whose) {
   if (type < 0 || type > kMaxPantType) return whose + " pant type " + fw::Str(type) + " is not one of 0 to 8";
   return {};
@@ -189,7 +183,6 @@ std::string checkgame(const GameDocument& g) {
     first(CheckString(g.teams[i].names, "the driver of " + team));
     first(CheckPantType(g.teams[i].pantstype, team + "'s"));
   }
-  first(CheckBound(g.races.size(), "races", kMaxRaces));
   if (g.numraces < 0 || static_cast<std::size_t>(g.numraces) != g.races.size())
     first("it counts " + fw::Str(g.numraces) + " races but holds " + std::to_string(g.races.size()));
   for (std::size_t i = 0; i < g.races.size(); ++i) {
@@ -206,10 +199,8 @@ std::string checkgame(const GameDocument& g) {
     for (Integer c : race.contestants)
       if (c < 1 || c > kTeamCount) first(name + " names team " + fw::Str(c) + "; teams are 1 to 25");
   }
-  first(CheckBound(g.results.size(), "results", kMaxResults));
   for (std::size_t i = 0; i < g.results.size(); ++i)
     first(CheckString(g.results[i].name, "the name of result " + std::to_string(i + 1)));
-  first(CheckBound(g.seasons.size(), "seasons", kMaxSeasons));
   if (g.season < 0 || static_cast<std::size_t>(g.season) != g.seasons.size())
     first("its season is " + fw::Str(g.season) + " but it holds " + std::to_string(g.seasons.size()) +
           " seasons");

@@ -19,8 +19,10 @@ inline constexpr Integer kTeamCount = 25;
 inline constexpr Integer kMinContestants = 3;
 inline constexpr Integer kMaxContestants = 5;
 inline constexpr Integer kMaxPantType = 8;
-// What a document may hold, far beyond what a long game produces: a week deals fewer than ten
-// races, a season of 20 weeks adds at most 20 results and one season record.
+// What the reader takes in, far beyond what a long game produces: a week deals fewer than ten
+// races, a season of 20 weeks adds at most 20 results and one season record. The writer
+// applies none of these: a game read at a bound goes on growing as it is played, and must
+// stay saveable.
 inline constexpr Integer kMaxRaces = 100;
 inline constexpr Integer kMaxSeasons = 10000;
 inline constexpr Integer kMaxResults = 20 * kMaxSeasons;
@@ -100,8 +102,9 @@ struct ReadResult {
 // a record the document needs (a nil team, fewer races or seasons than counted).
 GameDocument capturegame();
 // Empty when every value lies in what a document may hold, else the first reason it does not:
-// strings of at most 255 bytes, pant types 0..8, counts within the bounds above, race lengths
-// of at least 0, 3..5 contestants per race, each naming a team 1..25.
+// strings of at most 255 bytes, pant types 0..8, counts that match what is held, race
+// lengths of at least 0, 3..5 contestants per race, each naming a team 1..25. How many races,
+// results and seasons a document may hold is the reader's bound alone.
 std::string checkgame(const GameDocument& game);
 
 // Writes the document, tag first. Raises fw::IOException when the game cannot be written
@@ -114,8 +117,9 @@ void writegame(fw::BinaryStream& out);
 
 // Reads the first string and tells whether it is the version tag.
 bool readtag(fw::BinaryStream& in);
-// Reads and checks a whole document, tag included, changing nothing. Bytes after the last
-// season record are never read; a stream longer than kMaxDocumentBytes is refused unread.
+// Reads and checks a whole document, tag included, changing nothing. Counts above the bounds
+// are refused before anything is allocated for them. Bytes after the last season record are
+// never read; a stream longer than kMaxDocumentBytes is refused unread.
 ReadResult readgame(fw::BinaryStream& in);
 
 // Puts a checked document into Module1: the globals, the 25 existing team records refilled,

@@ -7,8 +7,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "board/rules.h"
 #include "core/league.h"
 #include "core/module1.h"
+#include "hub/season.h"
 #include "storage/filetypes1.h"
 #include "storage/savedgame.h"
 #include "support/file_bytes.h"
@@ -472,7 +474,8 @@ TEST_F(SavedGameTest, DamagedDocumentsAreRefusedWithAMessageAndChangeNothing) {
   }
 }
 
-TEST_F(SavedGameTest, ADocumentAtEveryBoundReadsBack) {
+// The mid-season game with as many races, results and seasons as the reader takes.
+RawDocument AtEveryBound() {
   MidSeasonGame();
   RawDocument doc;
   doc.g = storage::capturegame();
@@ -481,9 +484,38 @@ TEST_F(SavedGameTest, ADocumentAtEveryBoundReadsBack) {
   doc.g.results.resize(storage::kMaxResults, storage::ResultEntry{"Grand 250", 2, 50});
   doc.g.seasons.resize(storage::kMaxSeasons);
   doc.g.season = storage::kMaxSeasons;
+  return doc;
+}
+
+TEST_F(SavedGameTest, ADocumentAtEveryBoundReadsBack) {
+  const RawDocument doc = AtEveryBound();
   storage::ReadResult r = Read(Encode(doc));
   ASSERT_TRUE(r.ok()) << r.message;
   EXPECT_EQ(*r.game, doc.g);
+}
+
+// Guards the fault where a game read at the bounds could never be saved again once played on.
+TEST_F(SavedGameTest, AGameReadAtTheBoundsStaysSaveableAsItIsPlayed) {
+  RawDocument doc = AtEveryBound();
+  doc.g.week = 20;
+  storage::ReadResult r = Read(Encode(doc));
+  ASSERT_TRUE(r.ok()) << r.message;
+  storage::commitgame(*r.game);
+  // The season's last week: the player's race, the others settled, the next season begun.
+  Module1::currace = 1;
+  playerrace race;
+  race.paidout = 100;
+  addresult(race, 2);
+  fw::Random duh(7u);
+  endraces(duh);
+  closeseason();
+  startnextseason();
+  auto out = fw::BinaryStream::InMemory();
+  ASSERT_NO_THROW(storage::writegame(out));
+  const GameDocument played = storage::capturegame();
+  EXPECT_EQ(played.results.size(), std::size_t{storage::kMaxResults} + 1);
+  EXPECT_EQ(played.seasons.size(), std::size_t{storage::kMaxSeasons} + 1);
+  EXPECT_FALSE(out.Bytes().empty());
 }
 
 // Guards the fault where a 100 MB document was taken in whole: a file beyond the bound is
