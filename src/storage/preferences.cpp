@@ -47,12 +47,18 @@ fw::FolderItem ReachPrefsFile() {
 // The bytes of the record that encodeprefs writes.
 constexpr std::int64_t kPrefsBytes = 16;
 
+// What an earlier file may hold beyond the record and still be kept: far more than any real
+// file carries, and little enough to copy at once on each save.
+constexpr std::int64_t kMaxPrefsTail = 64 * 1024;
+
 // Replaces the record in one atomic step; whatever an earlier file held beyond the record
-// stays behind it.
+// stays behind it, unless it is longer than kMaxPrefsTail.
 void WritePrefsFile(const fw::FolderItem& file, const Preferences& prefs) {
   fw::BinaryStream out = fw::BinaryStream::Create(file);
   encodeprefs(out, prefs);
-  out.WriteTailOf(file, kPrefsBytes);
+  if (!out.WriteTailOf(file, kPrefsBytes, kMaxPrefsTail))
+    fw::DebugLog("Preferences: the bytes after the settings were dropped: they were more than " +
+                 std::to_string(kMaxPrefsTail) + " bytes.");
   out.Close();
 }
 

@@ -33,8 +33,9 @@ fw::FolderItem prefsfile();
 // untouched. Never raises: a failure gives the defaults and one debug-log line.
 Preferences loadprefs();
 // Writes the settings to the file, making the folder when it is missing: the 16 bytes, then
-// any bytes the old file held beyond its sixteenth. False (and one debug-log line) when it
-// cannot be written, the old file then staying as it was.
+// any bytes the old file held beyond its sixteenth, unless they are more than 64 KiB (then
+// the record alone, and one debug-log line). False (and one debug-log line) when it cannot be
+// written, the old file then staying as it was.
 bool saveprefs(const Preferences& prefs);
 
 // The preference globals of Module1, and setting them.

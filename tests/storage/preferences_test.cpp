@@ -164,6 +164,32 @@ TEST_F(PreferencesTest, SavingKeepsTheBytesBeyondTheSixteenth) {
   EXPECT_EQ(ReadAll(File()), Encode(Preferences{}));
 }
 
+// Guards the fault where a 2 GB sparse tail was copied whole on each save, dense on disk.
+TEST_F(PreferencesTest, ATailBeyond64KiBIsDroppedAndLogged) {
+  ASSERT_TRUE(Folder().CreateAsFolder());
+  const Bytes record = Encode(Preferences{false, true, false, 37});
+  const struct {
+    std::int64_t tail;
+    bool kept;
+  } cases[] = {{64 * 1024, true}, {64 * 1024 + 1, false}, {std::int64_t{2} << 30, false}};
+  for (const auto& c : cases) {
+    WriteAll(File(), Encode(Preferences{}));
+    std::filesystem::resize_file(File().Path(), 16 + c.tail);  // sparse: the tail takes no disk
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(storage::saveprefs(Preferences{false, true, false, 37}));
+    const std::string log = testing::internal::GetCapturedStderr();
+    const std::uintmax_t size = std::filesystem::file_size(File().Path());
+    EXPECT_EQ(size, static_cast<std::uintmax_t>(c.kept ? 16 + c.tail : 16)) << c.tail;
+    if (size <= 16 + 64 * 1024) {
+      const Bytes bytes = ReadAll(File());
+      EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 16), record) << c.tail;
+    }
+    EXPECT_EQ(log.find("Preferences: the bytes after the settings were dropped") != std::string::npos,
+              !c.kept)
+        << c.tail;
+  }
+}
+
 // Guards the fault where a full disk replaced the preferences with an empty file.
 TEST_F(PreferencesTest, ASaveThatFailsOnAFullDiskKeepsTheOldFile) {
   ASSERT_TRUE(Folder().CreateAsFolder());

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -401,15 +402,29 @@ void BinaryStream::WritePString(const std::string& value) {
   WriteRaw(value.data(), static_cast<std::int64_t>(value.size()));
 }
 
-void BinaryStream::WriteTailOf(const FolderItem& source, std::int64_t from) {
+bool BinaryStream::WriteTailOf(const FolderItem& source, std::int64_t from, std::int64_t most) {
   std::error_code ec;
-  if (!std::filesystem::exists(source.Path(), ec)) return;
+  if (!std::filesystem::exists(source.Path(), ec)) return true;
   const int fd = OpenRegularFile(source.NativePath());
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int error = errno;
+    ::close(fd);
+    throw ReadError(source.NativePath(), ErrnoText(error));
+  }
+  // The tail as it stands now: bytes that a writer adds meanwhile are not copied.
+  const std::int64_t tail = st.st_size > from ? st.st_size - from : 0;
+  if (tail > most) {
+    ::close(fd);
+    return false;
+  }
   std::vector<char> chunk(kWriteBufferBytes);
   std::int64_t at = from;
+  const std::int64_t end = from + tail;
   try {
-    for (;;) {
-      const ssize_t n = ::pread(fd, chunk.data(), chunk.size(), at);
+    while (at < end) {
+      const std::size_t want = static_cast<std::size_t>(std::min<std::int64_t>(end - at, chunk.size()));
+      const ssize_t n = ::pread(fd, chunk.data(), want, at);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) throw ReadError(source.NativePath(), ErrnoText(errno));
       if (n == 0) break;
@@ -421,6 +436,7 @@ void BinaryStream::WriteTailOf(const FolderItem& source, std::int64_t from) {
     throw;
   }
   ::close(fd);
+  return true;
 }
 
 bool BinaryStream::EndOfFile() const {

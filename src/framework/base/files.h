@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,8 +111,10 @@ class BinaryStream {
   // Raises IOException, writing nothing, for a string longer than 255 bytes.
   void WritePString(const std::string& value);
   // Writes the bytes of `source` from offset `from` to its end; nothing when it is missing or
-  // no longer. Raises IOException when it cannot be read or the bytes cannot be written.
-  void WriteTailOf(const FolderItem& source, std::int64_t from);
+  // no longer. False, writing nothing, when they are more than `most`. Raises IOException when
+  // it cannot be read or the bytes cannot be written.
+  bool WriteTailOf(const FolderItem& source, std::int64_t from,
+                   std::int64_t most = std::numeric_limits<std::int64_t>::max());
 
   // True when no byte is left to read (or a read already ran past the end).
   bool EndOfFile() const;
