@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -11,6 +12,7 @@
 #include <unistd.h>
 
 #include <QCoreApplication>
+#include <QProcess>
 #include <QTimer>
 #include <cstring>
 #include <filesystem>
@@ -165,6 +167,36 @@ class ForeignListener {
   bool bound_ = false;
 };
 
+// Shorter waits of the channel for one test.
+class ScopedTimings {
+ public:
+  explicit ScopedTimings(fw::detail::ChannelTimings timings) : old_(fw::detail::SetChannelTimings(timings)) {}
+  ~ScopedTimings() { fw::detail::SetChannelTimings(old_); }
+
+ private:
+  fw::detail::ChannelTimings old_;
+};
+
+// A socket file at `path` that nobody listens at, as a crashed program leaves it.
+bool PlantStaleSocket(const std::string& path) {
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const sockaddr_un address = AddressOf(path);
+  const bool bound = bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+  close(fd);
+  return bound;
+}
+
+ino_t InodeOf(const std::string& path) {
+  struct stat st {};
+  return lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+bool ClosedByPeer(int fd) {
+  char c;
+  const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
+  return n == 0 || (n < 0 && errno != EAGAIN);
+}
+
 class Receiver : public fw::Application {
  public:
   void NewDocument() override {
@@ -264,12 +296,7 @@ TEST(LaunchTest, OneRequestPerConnectionAndAnOverlongSenderIsCutOff) {
   const std::string endless(70 * 1024, 'x');  // no NUL: never a request
   send(overlong, endless.data(), endless.size(), MSG_NOSIGNAL);
   // The channel closes both connections.
-  const auto closedByPeer = [](int fd) {
-    char c;
-    const ssize_t n = recv(fd, &c, 1, MSG_DONTWAIT);
-    return n == 0 || (n < 0 && errno != EAGAIN);
-  };
-  EXPECT_TRUE(PumpUntil([&] { return closedByPeer(burst) && closedByPeer(overlong); }));
+  EXPECT_TRUE(PumpUntil([&] { return ClosedByPeer(burst) && ClosedByPeer(overlong); }));
   close(burst);
   close(overlong);
   PumpUntil([] { return false; }, 50);
@@ -300,6 +327,154 @@ TEST(LaunchTest, ConnectionsBeyondAFewWaitTheirTurn) {
   EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/b.pant"));
   EXPECT_TRUE(PumpUntil([&] { return got.size() == 2; }));
   EXPECT_EQ(got, (std::vector<std::string>{"/a.pant", "/b.pant"}));
+}
+
+// Guards the fault where clients that connect and send nothing, or a byte now and then, held
+// every slot for as long as they liked, and later launches' documents never arrived.
+TEST(LaunchTest, AConnectionWithoutAWholeRequestSoonAfterItsAcceptIsDropped) {
+  ScopedTimings timings({.requestMs = 100});
+  fw::InstanceChannel channel;
+  const std::string name = UniqueName("slow");
+  std::vector<std::string> got;
+  ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
+  testing::internal::CaptureStderr();
+  std::vector<int> idle;
+  for (int i = 0; i < 7; ++i) idle.push_back(ConnectTo(fw::InstanceChannel::SocketPath(name)));
+  const int trickle = ConnectTo(fw::InstanceChannel::SocketPath(name));
+  ASSERT_GE(trickle, 0);
+  // The trickling client sends a byte now and then, and still loses its slot.
+  QTimer trickling;
+  QObject::connect(&trickling, &QTimer::timeout, [&] { send(trickle, "/", 1, MSG_NOSIGNAL | MSG_DONTWAIT); });
+  trickling.start(20);
+  PumpUntil([] { return false; }, 50);  // all eight are accepted
+  EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/a.pant"));
+  EXPECT_TRUE(WaitUntil([&] { return !got.empty(); }, 400));
+  trickling.stop();
+  EXPECT_EQ(got, (std::vector<std::string>{"/a.pant"}));
+  for (int fd : idle) {
+    EXPECT_TRUE(ClosedByPeer(fd));
+    close(fd);
+  }
+  EXPECT_TRUE(ClosedByPeer(trickle));
+  close(trickle);
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(
+      log, HasSubstr("An open request was dropped: it was not sent whole within 100 ms of its connection."));
+  EXPECT_TRUE(channel.Listening());
+}
+
+// Guards the fault where a launch whose connect timed out on a full queue took the live socket
+// for a stale one, removed it and listened in its place: two games ran.
+TEST(LaunchTest, ALaunchFacingAFullQueueLeavesTheLiveSocketAlone) {
+  ScopedTimings timings({.ioMs = 100});
+  fw::InstanceChannel channel;
+  const std::string name = UniqueName("queue");
+  std::vector<std::string> got;
+  ASSERT_TRUE(channel.Listen(name, [&](const std::string& p) { got.push_back(p); }));
+  const std::string path = fw::InstanceChannel::SocketPath(name);
+  const ino_t inode = InodeOf(path);
+  // Nothing is accepted until the events are run: the connections fill the listening queue.
+  std::vector<int> held;
+  bool full = false;
+  while (!full && held.size() < 100) {
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const sockaddr_un address = AddressOf(path);
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0) {
+      held.push_back(fd);
+    } else {
+      full = errno == EAGAIN;
+      close(fd);
+    }
+  }
+  ASSERT_TRUE(full);
+  testing::internal::CaptureStderr();
+  {
+    fw::InstanceChannel second;
+    EXPECT_FALSE(second.Listen(name, [](const std::string&) {}));
+    EXPECT_EQ(second.Start(name, "/b.pant", [](const std::string&) {}), fw::InstanceChannel::Outcome::kAlone);
+    EXPECT_FALSE(second.Listening());
+  }
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log,
+              HasSubstr("does not answer (Resource temporarily unavailable): its socket is left as it is."));
+  EXPECT_EQ(InodeOf(path), inode);
+  for (int fd : held) close(fd);
+  PumpUntil([] { return false; }, 200);  // the closed connections leave the queue
+  EXPECT_TRUE(fw::InstanceChannel::Forward(name, "/c.pant"));
+  EXPECT_TRUE(PumpUntil([&] { return got.size() == 1; }));
+  EXPECT_EQ(got, (std::vector<std::string>{"/c.pant"}));
+}
+
+// Guards two launches at once after a crash both removing the stale socket and listening: one
+// holding the start lock keeps the other's hands off the socket.
+TEST(LaunchTest, ALaunchLeavesTheSocketToAnotherHoldingTheStartLock) {
+  ScopedTemp temp;
+  ScopedTimings timings({.startLockMs = 100});
+  ASSERT_EQ(mkdir(temp.RuntimeFolder().c_str(), 0700), 0);
+  const std::string name = UniqueName("lock");
+  const std::string path = fw::InstanceChannel::SocketPath(name);
+  ASSERT_TRUE(PlantStaleSocket(path));
+  const ino_t stale = InodeOf(path);
+  const int lock = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_EQ(flock(lock, LOCK_EX), 0);
+  fw::InstanceChannel channel;
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(channel.Listen(name, [](const std::string&) {}));
+  const std::string log = testing::internal::GetCapturedStderr();
+  EXPECT_THAT(log, HasSubstr("another launch has held"));
+  EXPECT_EQ(InodeOf(path), stale);
+  EXPECT_FALSE(fw::InstanceChannel::IsRunning(name));
+  close(lock);
+  EXPECT_TRUE(channel.Listen(name, [](const std::string&) {}));
+  EXPECT_TRUE(fw::InstanceChannel::IsRunning(name));
+}
+
+// The child half of the next test: one launch with a document. It prints what it did and, when
+// it listens, what it was asked to open.
+TEST(ConcurrentLaunch, Child) {
+  const char* name = std::getenv("ZW_LAUNCH_CHILD");
+  if (!name) GTEST_SKIP() << "run by TwoFirstLaunchesAtOnceStartOneGame";
+  const char* tmp = std::getenv("TMPDIR");
+  ASSERT_NE(tmp, nullptr);
+  const std::string go = std::string(tmp) + "/go";
+  for (int i = 0; i < 5000 && access(go.c_str(), F_OK) != 0; ++i) usleep(1000);
+  Receiver launch;
+  launch.SetInstanceName(name);
+  const std::string document = "/" + std::to_string(getpid()) + ".pant";
+  if (!launch.Launch({document})) {
+    std::printf("forwarded\n");
+    return;
+  }
+  ASSERT_TRUE(launch.ListeningForOpenRequests());
+  WaitUntil([&] { return launch.opened.size() == 2; });
+  std::printf("listening:%zu\n", launch.opened.size());
+}
+
+// Guards two launches at once after a crash both removing the stale socket and listening.
+TEST(ConcurrentLaunch, TwoFirstLaunchesAtOnceStartOneGame) {
+  ScopedTemp temp;
+  ASSERT_EQ(mkdir(temp.RuntimeFolder().c_str(), 0700), 0);
+  const std::string name = UniqueName("twice");
+  ASSERT_TRUE(PlantStaleSocket(fw::InstanceChannel::SocketPath(name)));
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ZW_LAUNCH_CHILD", QString::fromStdString(name));
+  QProcess children[2];
+  for (QProcess& child : children) {
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ConcurrentLaunch.Child"});
+    ASSERT_TRUE(child.waitForStarted(10000));
+  }
+  std::ofstream(temp.Path() + "/go") << "go";
+  QStringList outcomes;
+  for (QProcess& child : children) {
+    ASSERT_TRUE(child.waitForFinished(30000));
+    const QString out = QString::fromLocal8Bit(child.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+    for (const QString& line : out.split('\n'))
+      if (line == "forwarded" || line.startsWith("listening:")) outcomes << line;
+  }
+  outcomes.sort();
+  EXPECT_EQ(outcomes, (QStringList{"forwarded", "listening:2"}));
 }
 
 TEST(LaunchTest, RequestsWaitingDuringAModalLoopAreFew) {

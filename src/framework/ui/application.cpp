@@ -217,13 +217,12 @@ bool Application::Launch(const std::vector<std::string>& arguments) {
       file = AbsolutePath(arg);
       break;
     }
-  if (!instanceName_.empty()) {
-    // A program already running takes the document; this launch ends there.
-    if (!file.empty() && InstanceChannel::Forward(instanceName_, file)) return false;
-    // Listening over a live program's socket would take its name: only listen when none answers.
-    if (!InstanceChannel::IsRunning(instanceName_))
-      channel_.Listen(instanceName_, [this](const std::string& path) { RequestOpen(path); });
-  }
+  // A program already running takes the document and this launch ends there; with none, this
+  // one listens in its place.
+  if (!instanceName_.empty() && channel_.Start(instanceName_, file, [this](const std::string& path) {
+        RequestOpen(path);
+      }) == InstanceChannel::Outcome::kForwarded)
+    return false;
   if (!file.empty()) {
     RequestOpen(file);
   } else {

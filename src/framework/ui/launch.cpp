@@ -1,7 +1,9 @@
 // The per-user local socket that forwards a second launch's document to the running program.
 #include "framework/ui/launch.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -10,11 +12,13 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -23,7 +27,6 @@
 namespace fw {
 namespace {
 
-constexpr int kIoTimeoutMs = 2000;
 constexpr int kBacklog = 16;
 // No document path is this long (PATH_MAX is 4096); a longer request is dropped.
 constexpr std::size_t kMaxRequestBytes = 64 * 1024;
@@ -33,6 +36,14 @@ constexpr std::size_t kMaxConnections = 8;
 // After accept() failed for want of descriptors or memory, the waiting connections stay queued
 // and accepting resumes after this pause.
 constexpr int kAcceptRetryMs = 100;
+
+// How often a launch tries again for the start lock another launch holds.
+constexpr std::chrono::milliseconds kStartLockPoll{10};
+
+detail::ChannelTimings& Timings() {
+  static detail::ChannelTimings timings;
+  return timings;
+}
 
 // The user both ends must run as: the effective one, which owns what we create.
 uid_t ThisUser() { return geteuid(); }
@@ -74,6 +85,15 @@ struct NotifierDeleter {
   }
 };
 using Notifier = std::unique_ptr<QSocketNotifier, NotifierDeleter>;
+
+// A timer likewise: stopped at once, deleted from the event loop.
+struct TimerDeleter {
+  void operator()(QTimer* timer) const {
+    timer->stop();
+    timer->deleteLater();
+  }
+};
+using Timer = std::unique_ptr<QTimer, TimerDeleter>;
 
 // Why `folder` may not hold the socket; empty when it is a real folder of this user's alone.
 std::string FolderFault(const std::string& folder) {
@@ -146,6 +166,47 @@ bool PeerUser(int fd, uid_t& user) {
   return true;
 }
 
+// Who answers at a socket's path.
+enum class Peer {
+  kOurs,     // a program of this user listens
+  kForeign,  // a program of another user listens
+  kNobody,   // no socket, or nobody listens at it: a stale socket may be replaced
+  kBusy,     // the connect failed otherwise (its queue is full, say): someone may listen
+};
+
+struct Probe {
+  Peer peer = Peer::kNobody;
+  Fd fd;          // connected, for kOurs
+  int error = 0;  // why the connect failed, for kBusy
+};
+
+// Connects to the socket at `address`, waiting at most the i/o wait.
+Probe ProbeSocket(const std::string& path, const sockaddr_un& address) {
+  Probe probe{Peer::kBusy, Fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)), 0};
+  if (!probe.fd.Valid()) {
+    probe.error = errno;
+    return probe;
+  }
+  const int ms = Timings().ioMs;
+  const timeval timeout{ms / 1000, (ms % 1000) * 1000};
+  setsockopt(probe.fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
+  if (connect(probe.fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) {
+    probe.error = errno;
+    probe.fd.Reset();
+    if (probe.error == ECONNREFUSED || probe.error == ENOENT) probe.peer = Peer::kNobody;
+    return probe;
+  }
+  uid_t peer = 0;
+  if (!PeerUser(probe.fd.Get(), peer) || peer != ThisUser()) {
+    DebugLog("The program listening at \"" + path + "\" does not run as this user: nothing is sent to it.");
+    probe.fd.Reset();
+    probe.peer = Peer::kForeign;
+    return probe;
+  }
+  probe.peer = Peer::kOurs;
+  return probe;
+}
+
 // A connection to the program listening under `instanceName`, or an invalid one unless the
 // folder is private and the listener runs as this user.
 Fd ConnectToOurs(const std::string& instanceName) {
@@ -154,18 +215,49 @@ Fd ConnectToOurs(const std::string& instanceName) {
   const std::string path = SocketIn(folder, instanceName);
   sockaddr_un address;
   if (!Address(path, address)) return Fd();
-  Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-  if (!fd.Valid()) return Fd();
-  const timeval timeout{kIoTimeoutMs / 1000, (kIoTimeoutMs % 1000) * 1000};
-  setsockopt(fd.Get(), SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof(timeout));
-  if (connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0) return Fd();
-  uid_t peer = 0;
-  if (!PeerUser(fd.Get(), peer) || peer != ThisUser()) {
-    DebugLog("The program listening at \"" + path + "\" does not run as this user: nothing is sent to it.");
-    return Fd();
-  }
-  return fd;
+  Probe probe = ProbeSocket(path, address);
+  return probe.peer == Peer::kOurs ? std::move(probe.fd) : Fd();
 }
+
+// An exclusive lock on a file beside the socket, held while a launch looks for a listener,
+// removes a stale socket and binds its own. The file stays: removing it would let a later
+// launch lock a new file while an earlier one still holds the old.
+class StartLock {
+ public:
+  explicit StartLock(const std::string& socketPath) {
+    const std::string path = socketPath + ".lock";
+    fd_ = Fd(::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY, S_IRUSR | S_IWUSR));
+    if (!fd_.Valid()) {
+      DebugLog("Open requests are not received: \"" + path + "\" cannot be opened (" + ErrnoText(errno) +
+               ").");
+      return;
+    }
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(Timings().startLockMs);
+    for (;;) {
+      if (flock(fd_.Get(), LOCK_EX | LOCK_NB) == 0) {
+        held_ = true;
+        return;
+      }
+      if (errno == EINTR) continue;
+      if (errno != EWOULDBLOCK) {
+        DebugLog("Open requests are not received: \"" + path + "\" cannot be locked (" + ErrnoText(errno) +
+                 ").");
+        return;
+      }
+      if (std::chrono::steady_clock::now() >= deadline) {
+        DebugLog("Open requests are not received: another launch has held \"" + path + "\" for " +
+                 std::to_string(Timings().startLockMs) + " ms.");
+        return;
+      }
+      std::this_thread::sleep_for(kStartLockPoll);
+    }
+  }
+  bool Held() const { return held_; }
+
+ private:
+  Fd fd_;
+  bool held_ = false;
+};
 
 bool SendAll(int fd, const std::string& bytes) {
   std::size_t sent = 0;
@@ -191,6 +283,7 @@ struct InstanceChannel::Impl {
   struct Connection {
     Fd fd;
     Notifier notifier;  // declared after fd: switched off before the descriptor closes
+    Timer deadline;     // drops the connection when its request is not in by then
     std::string buffer;
   };
 
@@ -207,6 +300,9 @@ struct InstanceChannel::Impl {
   void AcceptWaiting();
   void Adopt(Fd fd);
   void Read(std::uint64_t id);
+  void Expire(std::uint64_t id);
+  bool Bind(const std::string& path, const sockaddr_un& address,
+            std::function<void(const std::string&)> receiver);
   void Forget(std::map<std::uint64_t, Connection>::iterator connection);
   void ResumeAccepting();
   void Close();
@@ -258,6 +354,21 @@ void InstanceChannel::Impl::Adopt(Fd fd) {
   connection.notifier.reset(new QSocketNotifier(connection.fd.Get(), QSocketNotifier::Read));
   QObject::connect(connection.notifier.get(), &QSocketNotifier::activated, connection.notifier.get(),
                    [this, id] { Read(id); });
+  // A client that connects and sends nothing, or a byte now and then, would hold its slot for
+  // as long as it likes: the request has a deadline from the accept on.
+  connection.deadline.reset(new QTimer);
+  connection.deadline->setSingleShot(true);
+  QObject::connect(connection.deadline.get(), &QTimer::timeout, connection.deadline.get(),
+                   [this, id] { Expire(id); });
+  connection.deadline->start(Timings().requestMs);
+}
+
+void InstanceChannel::Impl::Expire(std::uint64_t id) {
+  const auto it = connections.find(id);
+  if (it == connections.end()) return;
+  DebugLog("An open request was dropped: it was not sent whole within " +
+           std::to_string(Timings().requestMs) + " ms of its connection.");
+  Forget(it);
 }
 
 void InstanceChannel::Impl::Read(std::uint64_t id) {
@@ -336,23 +447,51 @@ bool InstanceChannel::Forward(const std::string& instanceName, const std::string
   return SendAll(fd.Get(), message);
 }
 
-bool InstanceChannel::Listen(const std::string& instanceName,
-                             std::function<void(const std::string&)> receiver) {
+InstanceChannel::Outcome InstanceChannel::Start(const std::string& instanceName, const std::string& document,
+                                                std::function<void(const std::string&)> receiver) {
   Stop();
   const std::string folder = RuntimeFolder();
-  if (!UsableFolder(folder, true)) return false;
+  if (!UsableFolder(folder, true)) return Outcome::kAlone;
   const std::string path = SocketIn(folder, instanceName);
   sockaddr_un address;
-  if (!Address(path, address)) return false;
-  struct stat st {};
-  if (lstat(path.c_str(), &st) == 0) {
-    if (ConnectToOurs(instanceName).Valid()) {
-      DebugLog("Open requests go to the program already listening at \"" + path + "\".");
-      return false;
+  if (!Address(path, address)) return Outcome::kAlone;
+  const StartLock lock(path);
+  if (!lock.Held()) return Outcome::kAlone;
+  const Probe probe = ProbeSocket(path, address);
+  switch (probe.peer) {
+    case Peer::kOurs: {
+      std::string message = document.empty() ? std::string() : AbsolutePath(document);
+      if (message.empty() || message.find('\0') != std::string::npos || message.size() >= kMaxRequestBytes) {
+        DebugLog("Open requests go to the program already listening at \"" + path + "\".");
+        return Outcome::kAlone;
+      }
+      message.push_back('\0');
+      return SendAll(probe.fd.Get(), message) ? Outcome::kForwarded : Outcome::kAlone;
     }
-    // Left by a program that ended without removing it; the folder is ours alone.
-    unlink(path.c_str());
+    case Peer::kBusy:
+      // A full queue times the connect out: the program there is alive, and its socket stays.
+      DebugLog("The program at \"" + path + "\" does not answer (" + ErrnoText(probe.error) +
+               "): its socket is left as it is.");
+      return Outcome::kAlone;
+    case Peer::kForeign:
+    case Peer::kNobody:
+      break;
   }
+  return impl_->Bind(path, address, std::move(receiver)) ? Outcome::kListening : Outcome::kAlone;
+}
+
+bool InstanceChannel::Listen(const std::string& instanceName,
+                             std::function<void(const std::string&)> receiver) {
+  return Start(instanceName, std::string(), std::move(receiver)) == Outcome::kListening;
+}
+
+// Binds and listens at `path`, in place of a socket nobody listens at. The caller holds the
+// start lock.
+bool InstanceChannel::Impl::Bind(const std::string& path, const sockaddr_un& address,
+                                 std::function<void(const std::string&)> receiver) {
+  struct stat st {};
+  // Left by a program that ended without removing it; the folder is ours alone.
+  if (lstat(path.c_str(), &st) == 0) unlink(path.c_str());
   Fd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
   const auto fail = [&](const std::string& step) {
     DebugLog("Cannot listen for open requests at \"" + path + "\": " + step + " failed (" + ErrnoText(errno) +
@@ -367,16 +506,15 @@ bool InstanceChannel::Listen(const std::string& instanceName,
     unlink(path.c_str());
     return result;
   }
-  impl_->listener = std::move(fd);
-  impl_->path = path;
-  impl_->device = st.st_dev;
-  impl_->inode = st.st_ino;
-  impl_->receiver = std::move(receiver);
-  impl_->acceptStalled = false;
-  impl_->acceptNotifier.reset(new QSocketNotifier(impl_->listener.Get(), QSocketNotifier::Read));
-  Impl* impl = impl_.get();
-  QObject::connect(impl_->acceptNotifier.get(), &QSocketNotifier::activated, impl_->acceptNotifier.get(),
-                   [impl] { impl->AcceptWaiting(); });
+  listener = std::move(fd);
+  this->path = path;
+  device = st.st_dev;
+  inode = st.st_ino;
+  this->receiver = std::move(receiver);
+  acceptStalled = false;
+  acceptNotifier.reset(new QSocketNotifier(listener.Get(), QSocketNotifier::Read));
+  QObject::connect(acceptNotifier.get(), &QSocketNotifier::activated, acceptNotifier.get(),
+                   [this] { AcceptWaiting(); });
   return true;
 }
 
@@ -385,5 +523,9 @@ void InstanceChannel::Stop() {
 }
 
 bool InstanceChannel::Listening() const { return impl_->listener.Valid(); }
+
+detail::ChannelTimings detail::SetChannelTimings(const ChannelTimings& timings) {
+  return std::exchange(Timings(), timings);
+}
 
 }  // namespace fw
