@@ -9,6 +9,7 @@
 #include "core/media.h"
 #include "core/module1.h"
 #include "framework/base/runtime.h"
+#include "framework/base/text.h"
 #include "framework/ui/dialogs.h"
 #include "hub/infowin.h"
 #include "hub/initalwin.h"
@@ -63,7 +64,7 @@ bool WriteGameTo(const fw::FolderItem& file) {
     storage::writegame(out);
     out.Close();
   } catch (const std::exception& e) {
-    ShowProblem("The game could not be saved to \"" + file.Name() + "\".",
+    ShowProblem("The game could not be saved to \"" + fw::ShownName(file.Name()) + "\".",
                 Sentence(e.what()) + "\nThe file there is as it was before.");
     return false;
   }
@@ -111,7 +112,7 @@ std::optional<storage::GameDocument> ReadDocument(const fw::FolderItem& file) {
     result.message = Sentence(e.what());
   }
   if (!result.ok()) {
-    ShowProblem("\"" + file.Name() + "\" could not be opened.",
+    ShowProblem("\"" + fw::ShownName(file.Name()) + "\" could not be opened.",
                 result.message + "\nNothing has been changed.");
     return std::nullopt;
   }

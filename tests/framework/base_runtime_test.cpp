@@ -159,6 +159,24 @@ TEST(Text, ValStrAndCuts) {
   EXPECT_EQ(fw::Add(INT_MAX, 1), INT_MIN);
 }
 
+TEST(Text, AShownNameOfOver100CharactersKeepsItsEndsAroundAnEllipsis) {
+  const std::string e = "\xC3\xA9";  // two bytes, one character
+  std::string accented;
+  for (int i = 0; i < 101; ++i) accented += e;
+  const std::string ellipsis = "\xE2\x80\xA6";
+  const struct {
+    std::string name, shown;
+  } cases[] = {
+      {std::string(100, 'a'), std::string(100, 'a')},
+      {"", ""},
+      {std::string(48, 'a') + "xyz\n\n" + std::string(48, 'b'),
+       std::string(48, 'a') + ellipsis + std::string(48, 'b')},
+      {accented, accented.substr(0, 96) + ellipsis + accented.substr(accented.size() - 96)},
+      {std::string(65000, '\xFF'), std::string(48, '\xFF') + ellipsis + std::string(48, '\xFF')},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fw::ShownName(c.name), c.shown) << c.name.size();
+}
+
 TEST(Dispatch, ExceptionReachesTheRoutineAndReturns) {
   std::string kind;
   fw::SetUnhandledExceptionRoutine([&](const std::string& k, const std::string&) { kind = k; });

@@ -4,7 +4,10 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
+#include <functional>
+#include <memory>
 
 #include "framework/ui/dialogs.h"
 #include "support/scripted_dialogs.h"
@@ -61,6 +64,21 @@ TEST(FileDialogTest, ChosenFileOrNilOnCancel) {
   EXPECT_EQ(dialogs.Unused(), 0u);
 }
 
+// Hands Qt's message box to `answer` from the event loop as soon as it is up (no waiting).
+void AnswerWhenUp(std::function<void(QMessageBox&)> answer) {
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [poll, answer = std::move(answer)] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) {
+      QTimer::singleShot(0, *poll);
+      return;
+    }
+    answer(*box);
+    *poll = nullptr;
+  };
+  QTimer::singleShot(0, *poll);
+}
+
 // Qt's message box behind the interface: its buttons map back to the roles. The box is
 // answered from the event loop as soon as it is up (no waiting).
 TEST(QtDialogsTest, MessageBoxButtonsMapToRoles) {
@@ -77,18 +95,11 @@ TEST(QtDialogsTest, MessageBoxButtonsMapToRoles) {
     d.CancelButton().SetVisible(true);
     d.AlternateActionButton().SetVisible(true);
     QString text;
-    std::function<void()> answer;
-    answer = [&] {
-      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-      if (!box) {
-        QTimer::singleShot(0, answer);
-        return;
-      }
-      text = box->text();
-      for (QAbstractButton* b : box->buttons())
+    AnswerWhenUp([&](QMessageBox& box) {
+      text = box.text();
+      for (QAbstractButton* b : box.buttons())
         if (b->text() == c.press) b->click();
-    };
-    QTimer::singleShot(0, answer);
+    });
     fw::MessageDialogButton* pressed = d.ShowModal();
     EXPECT_EQ(text, "Quit?");
     const fw::MessageDialogButton* expected = c.role == fw::DialogButtonRole::Action ? &d.ActionButton()
@@ -96,6 +107,36 @@ TEST(QtDialogsTest, MessageBoxButtonsMapToRoles) {
                                                   ? &d.AlternateActionButton()
                                                   : &d.CancelButton();
     EXPECT_EQ(pressed, expected) << c.press;
+  }
+}
+
+// Guards the fault where a garbage or 65,000-byte open request gave a message wider than the
+// screen: a name too long for a dialog is shortened in its middle, the system's words stay.
+TEST(QtDialogsTest, ALongNameInAMessageIsElidedToFitTheScreen) {
+  std::string garbage;
+  for (int i = 0; i < 65000; ++i) garbage.push_back(static_cast<char>(33 + (i * 37) % 220));
+  const std::string names[] = {std::string(65000, 'x'), garbage};
+  for (const std::string& name : names) {
+    fw::MessageDialog d;
+    d.SetMessage("\"" + name + "\" could not be opened.");
+    d.SetExplanation("Cannot open \"/home/p/" + name + "\".\nNothing has been changed.");
+    QString text, explanation;
+    int width = 0, screenWidth = 0;
+    AnswerWhenUp([&](QMessageBox& box) {
+      text = box.text();
+      explanation = box.informativeText();
+      width = box.frameGeometry().width();
+      screenWidth = box.screen()->availableGeometry().width();
+      box.buttons().front()->click();
+    });
+    d.ShowModal();
+    EXPECT_LE(width, screenWidth);
+    EXPECT_LT(text.size(), 200);
+    EXPECT_TRUE(text.startsWith("\"" + QString::fromStdString(name).left(3))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QChar(0x2026))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith("\" could not be opened.")) << text.toStdString();
+    EXPECT_TRUE(explanation.startsWith("Cannot open \"/home/p/")) << explanation.toStdString();
+    EXPECT_TRUE(explanation.endsWith("\".\nNothing has been changed.")) << explanation.toStdString();
   }
 }
 

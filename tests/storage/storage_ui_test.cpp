@@ -501,6 +501,30 @@ TEST_F(StorageUiTest, ALaunchByABadDocumentRunsThePlainLaunch) {
             "It is not a Zindlewick saved game.\nNothing has been changed.");
 }
 
+// Guards the fault where an open request of 65,000 bytes gave a message wider than the screen:
+// the name is shortened in its middle, in the message and in the reason.
+TEST_F(StorageUiTest, AHugeNameIsShortenedInTheMessage) {
+  std::string name = "start-";
+  for (int i = 0; name.size() < 65000; ++i) {
+    const char c = static_cast<char>(1 + (i * 37) % 255);  // every byte but NUL, and no folder
+    name.push_back(c == '/' ? 'x' : c);
+  }
+  name += "-end";
+  zwtest::ScriptedDialogs dialogs;
+  dialogs.AnswerMessage(DialogButtonRole::Action);
+  app->OpenDocument(fw::FolderItem("/" + name));
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  const std::string& message = dialogs.Messages()[0].message;
+  const std::string& explanation = dialogs.Messages()[0].explanation;
+  EXPECT_LT(message.size(), 500u);
+  EXPECT_EQ(message.rfind("\"start-", 0), 0u);
+  EXPECT_NE(message.find("\xE2\x80\xA6"), std::string::npos);
+  EXPECT_TRUE(message.ends_with("-end\" could not be opened."));
+  EXPECT_LT(explanation.size(), 500u);
+  EXPECT_EQ(explanation.rfind("Cannot read \"/start-", 0), 0u);
+  EXPECT_TRUE(explanation.ends_with("\nNothing has been changed."));
+}
+
 TEST_F(StorageUiTest, ALaunchByAGoodDocumentSetsUpThenShowsTheGame) {
   const fw::FolderItem file = SavedGame("Al", "a.pant");
   const storage::GameDocument saved = storage::capturegame();

@@ -17,6 +17,8 @@
 #include <sstream>
 #include <system_error>
 
+#include "framework/base/text.h"
+
 namespace fw {
 
 namespace {
@@ -94,10 +96,10 @@ int CallClose(int fd) { return Calls().close ? Calls().close(fd) : ::close(fd); 
 std::string ErrnoText(int error) { return std::error_code(error, std::generic_category()).message(); }
 
 IOException ReadError(const std::string& name, const std::string& why) {
-  return IOException("cannot read \"" + name + "\": " + why);
+  return IOException("cannot read \"" + ShownName(name) + "\": " + why);
 }
 IOException WriteError(const std::string& name, const std::string& why) {
-  return IOException("cannot write \"" + name + "\": " + why);
+  return IOException("cannot write \"" + ShownName(name) + "\": " + why);
 }
 
 // Opens a regular file for reading without blocking on whatever else may stand there (a

@@ -3,6 +3,7 @@
 
 #include <cctype>
 #include <limits>
+#include <vector>
 
 namespace fw {
 
@@ -64,6 +65,18 @@ std::string CutUtf8(const std::string& s, std::size_t maxBytes) {
   // Step back over continuation bytes so the cut falls on a character boundary.
   while (end > 0 && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) --end;
   return s.substr(0, end);
+}
+
+std::string ShownName(const std::string& name) {
+  constexpr std::size_t kMostCharacters = 100;
+  constexpr std::size_t kEndCharacters = 48;
+  // Where each character starts; a byte that is not UTF-8 counts as one.
+  std::vector<std::size_t> starts;
+  for (std::size_t i = 0; i < name.size(); ++i)
+    if ((static_cast<unsigned char>(name[i]) & 0xC0) != 0x80) starts.push_back(i);
+  if (starts.size() <= kMostCharacters) return name;
+  return name.substr(0, starts[kEndCharacters]) + "\xE2\x80\xA6" +
+         name.substr(starts[starts.size() - kEndCharacters]);
 }
 
 }  // namespace fw

@@ -26,6 +26,9 @@ std::string Right(const std::string& s, std::int32_t n);
 std::string Mid(const std::string& s, std::int32_t start, std::int32_t n = -1);
 // Cuts a UTF-8 text to at most maxBytes bytes without splitting a character.
 std::string CutUtf8(const std::string& s, std::size_t maxBytes);
+// A name (of a file, say) as a message shows it: over 100 characters, its first and last 48
+// around "…", so that a name thousands of characters long leaves the message readable.
+std::string ShownName(const std::string& name);
 
 // 32-bit Integer arithmetic that wraps like the framework's instead of overflowing.
 inline std::int32_t Add(std::int32_t a, std::int32_t b) {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/ui/messagetext.h"
 #include "framework/ui/modality.h"
 
 namespace fw {
@@ -38,8 +39,10 @@ class QtDialogs : public Dialogs {
     box.setIcon(d.Icon() == DialogIcon::Note      ? QMessageBox::Information
                 : d.Icon() == DialogIcon::Caution ? QMessageBox::Warning
                                                   : QMessageBox::Critical);
-    box.setText(QString::fromStdString(d.Message()));
-    box.setInformativeText(QString::fromStdString(d.Explanation()));
+    const int longestWord = detail::LongestMessageWord(box.screen());
+    box.setText(detail::ElideLongWords(QString::fromStdString(d.Message()), box.font(), longestWord));
+    box.setInformativeText(
+        detail::ElideLongWords(QString::fromStdString(d.Explanation()), box.font(), longestWord));
     box.setWindowModality(Qt::ApplicationModal);
     QPushButton* action = nullptr;
     QPushButton* cancel = nullptr;
