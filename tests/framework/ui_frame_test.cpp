@@ -92,7 +92,7 @@ TEST_F(FrameTest, EachKindShowsExactlyTheStoredBoxesAndNoWindowManagerFrame) {
     EXPECT_TRUE(w.Handle()->windowFlags() & Qt::FramelessWindowHint);
     QWidget* bar = TitleBar(w);
     ASSERT_EQ(bar != nullptr, c.titleBar);
-    if (bar) EXPECT_EQ(bar->property("fw_boxes").toString().toStdString(), c.boxes);
+    EXPECT_EQ(bar ? bar->property("fw_boxes").toString().toStdString() : "", c.boxes);
   }
 }
 

@@ -202,11 +202,8 @@ TEST(Picture, DrawsOfAPictureThatStopsBeingOpaqueBlendAgain) {
   };
   for (const Case& c : cases) {
     auto picture = fw::NewPicture(2, 1, 32);
-    // Asked twice unchanged, a white picture is found opaque.
-    for (int i = 0; i < 3; ++i) {
-      const bool opaque = picture->Opaque();
-      if (i > 0) EXPECT_TRUE(opaque) << c.what;
-    }
+    // Asked once, a picture is not looked at; asked again unchanged, a white one is found opaque.
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(picture->Opaque(), i > 0) << c.what << ", asked " << i + 1;
     c.change(picture);
     auto target = fw::NewPicture(2, 1, 32);
     for (int i = 0; i < 3; ++i) {
