@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/league_fixture.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -115,6 +116,7 @@ struct RankCase {
   Integer rank;
   Integer playerprize;
   std::vector<std::pair<Integer, Integer>> teamprizes;  // team, prize
+  friend void PrintTo(const RankCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class RankingTest : public SeasonTest, public ::testing::WithParamInterface<RankCase> {};
@@ -151,7 +153,8 @@ INSTANTIATE_TEST_SUITE_P(
                  0,
                  {{2, 1000}, {4, 500}, {9, 100}}},
         RankCase{"nobody scored", 0, {}, 1, 1000, {{1, 500}, {2, 100}}},
-        RankCase{"player last", -3, {}, 26, 0, {{1, 1000}, {2, 500}, {3, 100}}}));
+        RankCase{"player last", -3, {}, 26, 0, {{1, 1000}, {2, 500}, {3, 100}}}),
+    zwtest::NameFromWhat());
 
 TEST_F(SeasonTest, PrizeLines) {
   EXPECT_EQ(zw::seasonprizeline(1), "Earning you a $1000 Prize!");

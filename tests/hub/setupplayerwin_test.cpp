@@ -13,6 +13,7 @@
 #include "core/app_fixture.h"
 #include "framework/base/text.h"
 #include "hub/infowin.h"
+#include "support/case_name.h"
 
 namespace {
 
@@ -70,9 +71,11 @@ TEST_F(SetupPlayerTest, StoredLayout) {
 
 // With a field empty OK moves the focus there and changes nothing.
 struct EmptyCase {
+  const char* what;
   const char* name;
   const char* team;
   bool focusName;  // else the team field
+  friend void PrintTo(const EmptyCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class OkRefusesTest : public SetupPlayerTest, public ::testing::WithParamInterface<EmptyCase> {};
@@ -94,8 +97,10 @@ TEST_P(OkRefusesTest, FocusGoesToTheFirstEmptyField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fields, OkRefusesTest,
-                         ::testing::Values(EmptyCase{"", "", true}, EmptyCase{"Ann", "", false},
-                                           EmptyCase{"", "Lee Racing", true}));
+                         ::testing::Values(EmptyCase{"both empty", "", "", true},
+                                           EmptyCase{"no team", "Ann", "", false},
+                                           EmptyCase{"no name", "", "Lee Racing", true}),
+                         zwtest::NameFromWhat());
 
 TEST_F(SetupPlayerTest, OkWithBothNamesSetsUpThePlayerAndOpensTheManager) {
   auto& w = zw::setupplayerwin();
