@@ -1,5 +1,6 @@
 // Tests of the framework's files: folder items, special folders, binary streams, file types.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <future>
@@ -23,6 +25,9 @@ using zwtest::Bytes;
 
 using zwtest::ReadAll;
 using zwtest::WriteAll;
+
+// A user id that is not ours, for the checks that need permissions to bind (as root).
+constexpr uid_t kOtherUser = 4242;
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -176,23 +181,38 @@ TEST_F(FilesTest, CreateInAMissingFolderOrOverAFolderRaises) {
   EXPECT_THROW(fw::BinaryStream::Open(folder), fw::IOException);
 }
 
-// Guards the fault where a failed save overwrites the old file; permissions bind only non-root users.
+// Guards the fault where a failed save overwrites the old file. Permissions do not bind the
+// superuser, so the save runs in a child that has dropped to another user when the tests run as root.
 TEST_F(FilesTest, AReadOnlyFolderLeavesTheOldFileByteForByte) {
-  if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   const fw::FolderItem sub = root_.Child("ro");
   ASSERT_TRUE(sub.CreateAsFolder());
   const fw::FolderItem f = sub.Child("game.pant");
   const Bytes old{1, 2, 3};
   WriteAll(f, old);
+  const bool root = geteuid() == 0;
+  if (root) {
+    for (const fw::FolderItem& item : {root_, sub, f})
+      ASSERT_EQ(chown(item.Path().c_str(), kOtherUser, kOtherUser), 0);
+  }
   std::filesystem::permissions(sub.Path(),
                                std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
-  EXPECT_THROW(
+  EXPECT_EXIT(
       {
-        auto out = fw::BinaryStream::Create(f);
-        out.WriteInt32(5);
-        out.Close();
+        if (root && (setgroups(0, nullptr) != 0 || setgid(kOtherUser) != 0 || setuid(kOtherUser) != 0)) {
+          std::fputs("could not drop to another user\n", stderr);
+          std::exit(2);
+        }
+        try {
+          auto out = fw::BinaryStream::Create(f);
+          out.WriteInt32(5);
+          out.Close();
+        } catch (const fw::IOException&) {
+          std::exit(0);
+        }
+        std::fputs("the save succeeded\n", stderr);
+        std::exit(1);
       },
-      fw::IOException);
+      testing::ExitedWithCode(0), "");
   std::filesystem::permissions(sub.Path(), std::filesystem::perms::owner_all);
   EXPECT_EQ(ReadAll(f), old);
 }

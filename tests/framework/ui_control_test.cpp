@@ -15,6 +15,8 @@
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWidget>
+#include <cstdio>
+#include <cstdlib>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/controls.h"
@@ -40,13 +42,30 @@ struct PlugIns : ::testing::Test {
   TestWindow window;
 };
 
+// The gate is process-wide and other tests open it: this one runs in a fresh run of the test
+// program (the "threadsafe" death-test style re-executes it), whatever ran before here.
 TEST(PlugInGate, CreatingAPlugInControlBeforeInitialisingThrows) {
-  if (fw::PlugInControlsReady()) GTEST_SKIP() << "initialised by an earlier test";
-  TestWindow window;
-  EXPECT_THROW(fw::BevelButton b(window), fw::FunctionNotFoundException);
-  EXPECT_THROW(fw::ImageWell w(window), fw::FunctionNotFoundException);
-  fw::InitializePlugInControls();
-  EXPECT_NO_THROW(fw::BevelButton b(window));
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        auto throwsNotFound = [](auto make) {
+          try {
+            make();
+          } catch (const fw::FunctionNotFoundException&) {
+            return true;
+          }
+          return false;
+        };
+        TestWindow window;
+        const bool closed = !fw::PlugInControlsReady();
+        const bool bevel = throwsNotFound([&] { fw::BevelButton b(window); });
+        const bool well = throwsNotFound([&] { fw::ImageWell w(window); });
+        fw::InitializePlugInControls();
+        const bool opened = !throwsNotFound([&] { fw::BevelButton b(window); });
+        std::fprintf(stderr, "closed %d bevel %d well %d opened %d\n", closed, bevel, well, opened);
+        std::exit(0);
+      },
+      testing::ExitedWithCode(0), "closed 1 bevel 1 well 1 opened 1");
 }
 
 TEST_F(PlugIns, BevelToggleFlipsThenActsAndCodeRaisesNothing) {
