@@ -4,6 +4,7 @@
 #include "board/Window1.h"
 #include "core/league.h"
 #include "core/media.h"
+#include "core/version.h"
 #include "framework/base/runtime.h"
 #include "framework/ui/dialogs.h"
 #include "framework/ui/graphics.h"
@@ -132,8 +133,8 @@ bool App::_newgame_Action() {
 }
 
 bool App::_FileAboutZindlewick_Action() {
-  Carbon::ShowAboutBox("Zindlewick! 1.0", "\u00a9 2026 Trezzilont", "https://zindlewick.example",
-                       "pants@zindlewick.example");
+  Carbon::ShowAboutBox(std::string("Zindlewick! ") + kVersion, "\u00a9 2026 Trezzilont",
+                       "https://zindlewick.example", "pants@zindlewick.example");
   return false;
 }
 

@@ -11,6 +11,7 @@
 #include "board/Window1.h"
 #include "core/league.h"
 #include "core/startup.h"
+#include "core/version.h"
 #include "framework/base/runtime.h"
 #include "framework/ui/application.h"
 #include "framework/ui/system.h"
@@ -277,7 +278,7 @@ TEST_F(LaunchTest, AboutShowsTheFourTextsInTheAboutBoxOrder) {
     if (w->objectName() == "zwAboutBox" && w->isVisible()) box = qobject_cast<QDialog*>(w);
   ASSERT_NE(box, nullptr);
   auto text = [box](const char* name) { return box->findChild<QLabel*>(name)->text().toStdString(); };
-  EXPECT_EQ(text("name"), "Zindlewick! 1.0");
+  EXPECT_EQ(text("name"), std::string("Zindlewick! ") + zw::kVersion);  // the version --version prints
   EXPECT_EQ(text("version"), "\u00a9 2026 Trezzilont");
   EXPECT_EQ(text("copyright"), "https://zindlewick.example");
   EXPECT_EQ(text("description"), "pants@zindlewick.example");

@@ -100,7 +100,7 @@ TEST_F(AppTest, LaunchWithoutADocumentRaisesNewDocumentFromTheLoop) {
 
 TEST_F(AppTest, LaunchWithADocumentRaisesOpenDocumentWithItsFullPath) {
   TestApp app;
-  EXPECT_TRUE(app.Launch({"-style=fusion", "games/week3.pant"}));
+  EXPECT_TRUE(app.Launch({"games/week3.pant"}));
   EXPECT_TRUE(PumpUntil([&] { return app.opened.size() == 1; }));
   EXPECT_EQ(app.newDocuments, 0);
   EXPECT_EQ(app.opened[0], QDir::current().absoluteFilePath("games/week3.pant").toStdString());

@@ -669,6 +669,45 @@ TEST(LaunchTest, ANameThatIsNotUtf8ArrivesFromTheCommandLineAsItsBytes) {
   EXPECT_EQ(app.opened, (std::vector<std::string>{bad}));
 }
 
+// The program's command line: a name after "--" is a document though it begins with '-'; help
+// and version are answered without starting; an unknown option ends the run with code 2.
+TEST(LaunchTest, TheProgramsCommandLineOpensItsDocumentOrAnswersWithoutStarting) {
+  const fw::CommandLineSyntax syntax{"9.8", "Plays a game.", "file", "A game to open."};
+  struct Case {
+    std::vector<std::string> arguments;
+    std::optional<int> answered;
+    std::vector<std::string> opened;
+  };
+  const std::string cwd = std::filesystem::current_path().native();
+  const std::vector<Case> cases = {
+      {{"--", "-week 3.pant"}, std::nullopt, {cwd + "/-week 3.pant"}},
+      {{"a.pant", "b.pant"}, std::nullopt, {cwd + "/a.pant"}},
+      {{"--version"}, 0, {}},
+      {{"--bogus", "a.pant"}, 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front());
+    std::vector<std::string> storage = c.arguments;
+    storage.insert(storage.begin(), "zindlewick");
+    std::vector<char*> argv;
+    for (std::string& a : storage) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int argc = static_cast<int>(storage.size());
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    fw::RunTime runtime(argc, argv.data(), QCoreApplication::applicationName().toStdString(), syntax);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    EXPECT_EQ(runtime.Answered(), c.answered);
+    if (c.answered) continue;  // nothing started
+    Receiver app;
+    app.SetInstanceName(UniqueName("cmdline"));
+    app.quitOnEvent = true;
+    EXPECT_EQ(app.Run(), 0);
+    EXPECT_EQ(app.opened, c.opened);
+  }
+}
+
 TEST(LaunchTest, ARelativeNameIsMadeAbsoluteAsItsBytes) {
   const std::string cwd = std::filesystem::current_path().native();
   EXPECT_EQ(fw::AbsolutePath("a/../bad\xff.pant"), cwd + "/bad\xff.pant");

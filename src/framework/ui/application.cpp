@@ -5,6 +5,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -51,9 +52,10 @@ void ShowExceptionMessage(const ExceptionReport& report, const std::string& cons
   g_reportPending = false;
 }
 
-// The program's arguments as the system gave them (a file name need not be UTF-8, which a
-// QString cannot carry); recorded by the run time once Qt has taken its own options out.
-std::optional<std::vector<std::string>> g_commandLine;
+// The documents the command line names, as the system gave them (a file name need not be
+// UTF-8, which a QString cannot carry); recorded by the run time once Qt has taken its own
+// options out.
+std::optional<std::vector<std::string>> g_documents;
 
 // Open requests waiting at most: more while a dialog is up would only queue dialogs.
 constexpr std::size_t kMaxHeldOpens = 4;
@@ -113,10 +115,55 @@ class GuardedApplication : public QApplication {
 
 struct RunTime::Impl {
   std::unique_ptr<QApplication> app;
+  // The arguments Qt sees: it keeps them for the application's lifetime.
+  std::vector<char*> qtArgv;
+  int qtArgc = 0;
+  std::optional<int> answered;
 };
 
 RunTime::RunTime(int& argc, char** argv, const std::string& applicationName)
     : impl_(std::make_unique<Impl>()) {
+  Start(argc, argv, applicationName);
+  std::vector<std::string> documents;
+  for (int i = 1; i < argc; ++i)
+    if (argv[i][0] != '-') documents.emplace_back(argv[i]);
+  g_documents = std::move(documents);
+}
+
+RunTime::RunTime(int& argc, char** argv, const std::string& applicationName, const CommandLineSyntax& syntax)
+    : impl_(std::make_unique<Impl>()) {
+  QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
+  QCoreApplication::setApplicationVersion(QString::fromStdString(syntax.version));
+  const std::string program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : applicationName;
+  const std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  CommandLine line = ReadCommandLine(program, arguments, syntax, false);
+  if (line.exitCode) {
+    impl_->answered = line.exitCode;
+    return;
+  }
+  // Qt is shown the options only when some are not this program's (they may be Qt's own), and
+  // never what follows "--".
+  const auto dashes = std::find(arguments.begin(), arguments.end(), std::string("--"));
+  impl_->qtArgv.push_back(argc > 0 ? argv[0] : nullptr);
+  if (!line.unknownOptions.empty())
+    for (auto a = arguments.begin(); a != dashes; ++a)
+      impl_->qtArgv.push_back(argv[1 + (a - arguments.begin())]);
+  impl_->qtArgc = static_cast<int>(impl_->qtArgv.size());
+  impl_->qtArgv.push_back(nullptr);
+  Start(impl_->qtArgc, impl_->qtArgv.data(), applicationName);
+  if (!line.unknownOptions.empty()) {
+    std::vector<std::string> rest(impl_->qtArgv.begin() + 1, impl_->qtArgv.begin() + impl_->qtArgc);
+    rest.insert(rest.end(), dashes, arguments.end());
+    line = ReadCommandLine(program, rest, syntax, true);
+    if (line.exitCode) {
+      impl_->answered = line.exitCode;
+      return;
+    }
+  }
+  g_documents = std::move(line.documents);
+}
+
+void RunTime::Start(int& argc, char** argv, const std::string& applicationName) {
   // The program places its floating panels itself, which Wayland does not allow: ask for
   // X11 (XWayland) unless the platform was chosen explicitly.
   const char* session = std::getenv("XDG_SESSION_TYPE");
@@ -124,14 +171,15 @@ RunTime::RunTime(int& argc, char** argv, const std::string& applicationName)
   if (!std::getenv("QT_QPA_PLATFORM") && wayland && std::getenv("DISPLAY"))
     setenv("QT_QPA_PLATFORM", "xcb", 1);
   if (!QCoreApplication::instance()) impl_->app = std::make_unique<GuardedApplication>(argc, argv);
-  g_commandLine.emplace(argv + (argc > 0 ? 1 : 0), argv + argc);
   QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
   // Windows close and reopen all the time; quitting is the quit command's business.
   QGuiApplication::setQuitOnLastWindowClosed(false);
   InstallUnhandledExceptionDialog();
 }
 
-RunTime::~RunTime() { g_commandLine.reset(); }
+RunTime::~RunTime() { g_documents.reset(); }
+
+std::optional<int> RunTime::Answered() const { return impl_->answered; }
 
 void InstallUnhandledExceptionDialog() {
   SetUnhandledExceptionRoutine([](const std::string& kind, const std::string& what) {
@@ -210,13 +258,9 @@ bool Application::RunQuitCommand() {
 
 void Application::EnableMenuItems() { detail::UpdateMenuBars(); }
 
-bool Application::Launch(const std::vector<std::string>& arguments) {
-  std::string file;
-  for (const std::string& arg : arguments)
-    if (!arg.empty() && arg[0] != '-') {
-      file = AbsolutePath(arg);
-      break;
-    }
+bool Application::Launch(const std::vector<std::string>& documents) {
+  const std::string file =
+      documents.empty() || documents.front().empty() ? "" : AbsolutePath(documents.front());
   // A program already running takes the document and this launch ends there; with none, this
   // one listens in its place.
   if (!instanceName_.empty() && channel_.Start(instanceName_, file, [this](const std::string& path) {
@@ -234,15 +278,16 @@ bool Application::Launch(const std::vector<std::string>& arguments) {
 }
 
 int Application::Run() {
-  std::vector<std::string> arguments;
-  if (g_commandLine) {
-    arguments = *g_commandLine;
+  std::vector<std::string> documents;
+  if (g_documents) {
+    documents = *g_documents;
   } else {
     QStringList args = QCoreApplication::arguments();
     if (!args.isEmpty()) args.removeFirst();
-    for (const QString& a : args) arguments.push_back(QFile::encodeName(a).toStdString());
+    for (const QString& a : args)
+      if (!a.startsWith('-')) documents.push_back(QFile::encodeName(a).toStdString());
   }
-  if (!Launch(arguments)) return 0;
+  if (!Launch(documents)) return 0;
   runningLoop_ = true;
   const int code = quitting_ ? exitCode_ : QCoreApplication::exec();
   runningLoop_ = false;

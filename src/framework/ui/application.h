@@ -5,9 +5,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "framework/base/commandline.h"
 #include "framework/base/files.h"
 #include "framework/base/runtime.h"
 #include "framework/ui/launch.h"
@@ -21,12 +23,23 @@ namespace fw {
 // application (asking for X11 under a Wayland session, as the program places its panels itself).
 class RunTime {
  public:
+  // Qt takes its own options out of argc and argv; the rest that do not begin with '-' are
+  // the documents Application::Run opens.
   RunTime(int& argc, char** argv, const std::string& applicationName);
+  // The program's run time: reads its command line first (ReadCommandLine). --help and
+  // --version are answered without a window system; an option this program does not know is
+  // handed to Qt, which takes its own (-style, -platform...), and any left is refused. When the
+  // command line has been answered, Answered() holds the exit code and nothing else was made.
+  RunTime(int& argc, char** argv, const std::string& applicationName, const CommandLineSyntax& syntax);
   ~RunTime();
   RunTime(const RunTime&) = delete;
   RunTime& operator=(const RunTime&) = delete;
 
+  std::optional<int> Answered() const;
+
  private:
+  void Start(int& argc, char** argv, const std::string& applicationName);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
@@ -64,11 +77,11 @@ class Application {
   void SetInstanceName(const std::string& name) { instanceName_ = name; }
   const std::string& InstanceName() const { return instanceName_; }
 
-  // Launch by arguments (the program's, without its own name): forwards the document to a
-  // running program and returns false, or listens for later requests and posts OpenDocument
-  // (a document argument) or NewDocument (none) to the event loop.
-  bool Launch(const std::vector<std::string>& arguments);
-  // Launch with the command line, then the event loop; returns the exit code.
+  // Launch with the documents named on the command line (the first one counts): forwards the
+  // document to a running program and returns false, or listens for later requests and posts
+  // OpenDocument (a document) or NewDocument (none) to the event loop.
+  bool Launch(const std::vector<std::string>& documents);
+  // Launch with the run time's documents, then the event loop; returns the exit code.
   int Run();
   // Ends every modal loop and the event loop; windows are discarded without events.
   void Quit(int exitCode = 0);
