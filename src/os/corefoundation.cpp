@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "framework/ui/resources.h"
 #include "os/registry.h"
 
 namespace os {
@@ -366,6 +367,8 @@ BundleState& Bundles() {
 
 std::string DefaultDataFolder() {
   if (const char* env = std::getenv("ZW_DATA_DIR"); env != nullptr && *env != '\0') return env;
+  // The application's data folder where it exists, wherever the install put it.
+  if (const std::filesystem::path found = fw::DataFolder(); !found.empty()) return found.string();
   std::error_code ec;
   auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec) return {};

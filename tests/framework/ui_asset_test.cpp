@@ -76,8 +76,8 @@ TEST_F(Assets, MasksAreGreyWithAnOpaqueMiddleAndATransparentCorner) {
 TEST_F(Assets, TheIconComesInEveryHicolorSizeAndAsSvg) {
   ASSERT_TRUE(ran_);
   for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
-    const std::string name =
-        icons_ + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps/zindlewick.png";
+    const std::string name = icons_ + "/" + std::to_string(size) + "x" + std::to_string(size) +
+                             "/apps/net.zindlewick.Zindlewick.png";
     QImage img(QString::fromStdString(name));
     ASSERT_FALSE(img.isNull()) << name;
     EXPECT_EQ(img.size(), QSize(size, size)) << size;
@@ -87,7 +87,7 @@ TEST_F(Assets, TheIconComesInEveryHicolorSizeAndAsSvg) {
     const QRgb rim = img.pixel(size / 2, size / 16 + 1);            // the coin's gold rim at the top
     EXPECT_GT(qRed(rim), qBlue(rim) + 60) << size;
   }
-  QFile svg(QString::fromStdString(icons_ + "/scalable/apps/zindlewick.svg"));
+  QFile svg(QString::fromStdString(icons_ + "/scalable/apps/net.zindlewick.Zindlewick.svg"));
   ASSERT_TRUE(svg.open(QIODevice::ReadOnly));
   QXmlStreamReader xml(&svg);
   int paths = 0;

@@ -786,19 +786,21 @@ QString DrawIconSvg() {
          defs + " </defs>\n" + body + "</svg>\n";
 }
 
-// The hicolor sizes, as ICON_FOLDER/<n>x<n>/apps/zindlewick.png, and scalable/apps/zindlewick.svg.
+// The hicolor sizes, as ICON_FOLDER/<n>x<n>/apps/<id>.png, and scalable/apps/<id>.svg, named
+// by the application's id as the desktop entry and the metainfo name the icon.
 constexpr int kIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+constexpr const char* kIconName = "net.zindlewick.Zindlewick";
 
 bool DrawIcons(const QString& folder) {
   for (int size : kIconSizes) {
     const QString dir = folder + QString("/%1x%1/apps").arg(size);
-    if (!QDir().mkpath(dir) || !DrawIcon(size).save(dir + "/zindlewick.png")) {
+    if (!QDir().mkpath(dir) || !DrawIcon(size).save(dir + "/" + kIconName + ".png")) {
       std::fprintf(stderr, "zw_assets: cannot write the %d-pixel icon in %s\n", size, qPrintable(dir));
       return false;
     }
   }
   const QString dir = folder + "/scalable/apps";
-  QFile svg(dir + "/zindlewick.svg");
+  QFile svg(dir + "/" + kIconName + ".svg");
   if (!QDir().mkpath(dir) || !svg.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
       svg.write(DrawIconSvg().toUtf8()) < 0 || !svg.flush()) {
     std::fprintf(stderr, "zw_assets: cannot write %s\n", qPrintable(svg.fileName()));

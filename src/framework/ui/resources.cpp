@@ -20,11 +20,12 @@ bool IsFolder(const std::filesystem::path& p) {
 
 std::filesystem::path DataFolder() {
   if (const char* env = std::getenv("ZW_DATA_DIR"); env && *env) return IsFolder(env) ? env : "";
-  // The build tree has the installed layout: bin/ and share/zindlewick/ side by side.
   if (QCoreApplication::instance()) {
     const std::filesystem::path exe = QCoreApplication::applicationDirPath().toStdString();
-    const auto installed = exe.parent_path() / "share" / "zindlewick";
-    if (IsFolder(installed)) return installed;
+    // Installed: where the install put the data, seen from the program's folder (the layout is
+    // the distribution's choice). The build tree: bin/ and share/zindlewick/ side by side.
+    for (const auto& folder : {exe / FW_DATA_FROM_EXECUTABLE, exe / ".." / "share" / "zindlewick"})
+      if (IsFolder(folder)) return folder.lexically_normal();
   }
   return {};
 }

@@ -12,8 +12,9 @@ namespace fw {
 // Files in the data folder: pictures/<n>.png (a mask is a picture of its own number, a grey
 // image), sounds/<n>.wav and the help book help/index.html.
 
-// The data folder: $ZW_DATA_DIR when set, else share/zindlewick beside the executable's bin/
-// (installed, or in the build tree). Empty when none exists.
+// The data folder: $ZW_DATA_DIR when set, else the installed data folder found from the
+// executable's folder (DATADIR/zindlewick beside BINDIR), else share/zindlewick beside the build
+// tree's bin/. Empty when none exists.
 std::filesystem::path DataFolder();
 // Whether the application has its resources at all.
 bool HasResources();

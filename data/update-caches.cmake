@@ -1,0 +1,35 @@
+# Refreshes the desktop's caches after an install, so that the .pant document type, the desktop
+# entry and the icon are known at once. An install with DESTDIR (a package build) leaves them to
+# the distribution's own triggers. ZW_DATAROOTDIR is the installed data root (share), relative to the prefix.
+if(NOT "$ENV{DESTDIR}" STREQUAL "")
+  message(STATUS "DESTDIR is set: the MIME, desktop and icon caches are left to the package's triggers")
+  return()
+endif()
+if(IS_ABSOLUTE "${ZW_DATAROOTDIR}")
+  set(data "${ZW_DATAROOTDIR}")
+else()
+  set(data "${CMAKE_INSTALL_PREFIX}/${ZW_DATAROOTDIR}")
+endif()
+
+# Runs a cache tool when it is there; a missing tool or a failure says what to run by hand.
+function(zw_refresh tool package)
+  find_program(program ${tool})
+  if(NOT program)
+    message(STATUS "${tool} not found (package ${package}): the desktop learns of the game at its next refresh")
+    return()
+  endif()
+  execute_process(COMMAND ${program} ${ARGN} RESULT_VARIABLE result)
+  string(REPLACE ";" " " command "${tool};${ARGN}")
+  if(NOT result EQUAL 0)
+    message(WARNING "${tool} failed (${result}); run it again by hand: ${command}")
+  else()
+    message(STATUS "Refreshed: ${command}")
+  endif()
+  unset(program CACHE)
+endfunction()
+
+zw_refresh(update-mime-database shared-mime-info "${data}/mime")
+zw_refresh(update-desktop-database desktop-file-utils -q "${data}/applications")
+if(EXISTS "${data}/icons/hicolor")
+  zw_refresh(gtk-update-icon-cache gtk-update-icon-cache -q -t -f "${data}/icons/hicolor")
+endif()
