@@ -4,6 +4,7 @@
 #include "core/startup.h"
 #include "core/version.h"
 #include "framework/ui/application.h"
+#include "storage/filetypes1.h"
 
 int main(int argc, char** argv) {
   const fw::CommandLineSyntax syntax{zw::kVersion, "Run a racing team of motorised pants.", "file",
@@ -12,6 +13,7 @@ int main(int argc, char** argv) {
   // panels itself), unless the command line asked only for the help or the version.
   fw::RunTime runtime(argc, argv, "Zindlewick", syntax);
   if (const auto answered = runtime.Answered()) return *answered;
+  runtime.SetDesktopEntry(zw::kReverseDomainId);
   zw::Module1::InitArrays();
   if (!zw::CheckPictures()) return zw::kMissingPicturesExitCode;
   return zw::StartUpAndRun();

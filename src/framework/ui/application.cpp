@@ -181,6 +181,10 @@ RunTime::~RunTime() { g_documents.reset(); }
 
 std::optional<int> RunTime::Answered() const { return impl_->answered; }
 
+void RunTime::SetDesktopEntry(const std::string& id) {
+  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+}
+
 void InstallUnhandledExceptionDialog() {
   SetUnhandledExceptionRoutine([](const std::string& kind, const std::string& what) {
     DebugLog("Unhandled " + kind + ": " + what);

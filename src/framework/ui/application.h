@@ -36,6 +36,9 @@ class RunTime {
   RunTime& operator=(const RunTime&) = delete;
 
   std::optional<int> Answered() const;
+  // Names the desktop entry (its file name without ".desktop") that stands for the program, so
+  // that the desktop shows the program's windows under that entry's name and icon.
+  void SetDesktopEntry(const std::string& id);
 
  private:
   void Start(int& argc, char** argv, const std::string& applicationName);
