@@ -18,16 +18,15 @@
 
 #include "framework/base/files.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 
 namespace {
 
 using zwtest::Bytes;
 
+using zwtest::kOtherUser;
 using zwtest::ReadAll;
 using zwtest::WriteAll;
-
-// A user id that is not ours, for the checks that need permissions to bind (as root).
-constexpr uid_t kOtherUser = 4242;
 
 class FilesTest : public ::testing::Test {
  protected:
@@ -189,7 +188,7 @@ TEST_F(FilesTest, AReadOnlyFolderLeavesTheOldFileByteForByte) {
   const fw::FolderItem f = sub.Child("game.pant");
   const Bytes old{1, 2, 3};
   WriteAll(f, old);
-  const bool root = geteuid() == 0;
+  const bool root = zwtest::IsRoot();
   if (root) {
     for (const fw::FolderItem& item : {root_, sub, f})
       ASSERT_EQ(chown(item.Path().c_str(), kOtherUser, kOtherUser), 0);

@@ -23,13 +23,15 @@
 #include "framework/ui/application.h"
 #include "framework/ui/launch.h"
 #include "framework/ui/modality.h"
+#include "support/other_user.h"
 
 namespace {
 
 using testing::HasSubstr;
 
-// A user id that is not ours; the tests that hand folders or sockets to it run as root.
-constexpr uid_t kOtherUser = 4242;
+// The tests that hand folders or sockets to another user run as root.
+using zwtest::IsRoot;
+using zwtest::kOtherUser;
 
 template <class F>
 bool PumpUntil(F done, int turns = 2000) {
@@ -50,8 +52,6 @@ bool WaitUntil(F done, int ticks = 100) {
 std::string UniqueName(const char* what) {
   return std::string("fwtest-") + what + "-" + std::to_string(getpid());
 }
-
-bool IsRoot() { return geteuid() == 0; }
 
 std::string UserName() {
   const passwd* entry = getpwuid(geteuid());
@@ -138,10 +138,8 @@ class ForeignListener {
       : fd_(socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0)) {
     const sockaddr_un address = AddressOf(path);
     bound_ = bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
-    const bool root = IsRoot();
-    if (root && seteuid(kOtherUser) != 0) bound_ = false;
-    if (listen(fd_, 8) != 0) bound_ = false;
-    if (root && seteuid(0) != 0) std::abort();
+    zwtest::ActingAsOtherUser user;
+    if (!user.Bound() || listen(fd_, 8) != 0) bound_ = false;
   }
   ~ForeignListener() { close(fd_); }
   bool Listening() const { return bound_; }

@@ -30,6 +30,7 @@
 #include "storage/savedgame.h"
 #include "support/event_pump.h"
 #include "support/file_bytes.h"
+#include "support/other_user.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -252,16 +253,25 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
   }
   EXPECT_FALSE(blocker.Child("b.pant").Exists());
 
-  if (geteuid() != 0) {
-    // A folder the player may not write to keeps its file.
+  {
+    // A folder the player may not write to keeps its file. Permissions do not bind the
+    // superuser: as root the save runs as another user, who owns the folder.
     Module1::teamname = "Al's Pants";
     Module1::money = 5;
     Module1::filesaved = false;
     Module1::zwfilename = std::make_shared<fw::FolderItem>(file);
+    if (zwtest::IsRoot()) {
+      for (const std::string& path : {dir_.path().toStdString(), file.NativePath()})
+        ASSERT_EQ(chown(path.c_str(), zwtest::kOtherUser, zwtest::kOtherUser), 0);
+    }
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     zwtest::ScriptedDialogs dialogs;
     dialogs.AnswerMessage(DialogButtonRole::Action);
-    app->RunMenuItem("saveit");
+    {
+      zwtest::ActingAsOtherUser user;
+      ASSERT_TRUE(user.Bound());
+      app->RunMenuItem("saveit");
+    }
     QFile::setPermissions(dir_.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(Module1::filesaved);
