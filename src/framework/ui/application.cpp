@@ -118,6 +118,7 @@ struct RunTime::Impl {
   // The arguments Qt sees: it keeps them for the application's lifetime.
   std::vector<char*> qtArgv;
   int qtArgc = 0;
+  std::string program;  // the program's name when the system gave none
   std::optional<int> answered;
 };
 
@@ -144,7 +145,8 @@ RunTime::RunTime(int& argc, char** argv, const std::string& applicationName, con
   // Qt is shown the options only when some are not this program's (they may be Qt's own), and
   // never what follows "--".
   const auto dashes = std::find(arguments.begin(), arguments.end(), std::string("--"));
-  impl_->qtArgv.push_back(argc > 0 ? argv[0] : nullptr);
+  impl_->program = program;
+  impl_->qtArgv.push_back(argc > 0 ? argv[0] : impl_->program.data());
   if (!line.unknownOptions.empty())
     for (auto a = arguments.begin(); a != dashes; ++a)
       impl_->qtArgv.push_back(argv[1 + (a - arguments.begin())]);
