@@ -59,13 +59,14 @@ void ShowProblem(const std::string& message, const std::string& explanation) {
 // The write step of Save and Save As. The new document goes to a temporary file that replaces
 // the old one only when it is complete; a failure is shown and leaves the game unsaved.
 bool WriteGameTo(const fw::FolderItem& file) {
+  const bool existed = file.Exists();
   try {
     fw::BinaryStream out = fw::BinaryStream::Create(file);
     storage::writegame(out);
     out.Close();
   } catch (const std::exception& e) {
     ShowProblem("The game could not be saved to \"" + fw::ShownName(file.Name()) + "\".",
-                Sentence(e.what()) + "\nThe file there is as it was before.");
+                Sentence(e.what()) + (existed ? "\nThe file there is as it was before." : ""));
     return false;
   }
   Module1::filesaved = true;

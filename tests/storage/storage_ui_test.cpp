@@ -206,6 +206,7 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
     const char* what;
     std::function<fw::FolderItem()> target;  // the file the save goes to
     bool fullDisk = false;                   // every write reports a full disk
+    bool fileThere = true;                   // a file was there before the save
   };
   const fw::FolderItem blocker = File("plain-file");
   WriteAll(blocker, Bytes{'x'});
@@ -217,9 +218,11 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
          return file;
        }},
       // The folder cannot exist: its path runs through a plain file.
-      {"no folder", [&] { return blocker.Child("b.pant"); }},
+      {"no folder", [&] { return blocker.Child("b.pant"); }, false, false},
       // Guards the fault where a full disk left an empty file, no message and the game marked saved.
       {"full disk", [&] { return file; }, true},
+      // Guards the fault where a new file that could not be made was said to be "as it was before".
+      {"full disk, new file", [&] { return File("new.pant"); }, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,8 +246,9 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
     ASSERT_EQ(dialogs.Messages().size(), 1u);
     EXPECT_EQ(dialogs.Messages()[0].icon, fw::DialogIcon::Stop);
     EXPECT_EQ(dialogs.Messages()[0].message, "The game could not be saved to \"" + target.Name() + "\".");
-    EXPECT_NE(dialogs.Messages()[0].explanation.find("as it was before"), std::string::npos);
+    EXPECT_EQ(dialogs.Messages()[0].explanation.find("as it was before") != std::string::npos, c.fileThere);
     EXPECT_EQ(ReadAll(file), old);
+    EXPECT_EQ(target.Exists(), c.fileThere);
     for (const auto& e : std::filesystem::directory_iterator(dir_.path().toStdString()))
       EXPECT_EQ(e.path().filename().string().find(fw::kTempMarker), std::string::npos) << e.path();
     if (c.fullDisk) {
@@ -266,16 +270,22 @@ TEST_F(StorageUiTest, AFailedSaveShowsTheErrorKeepsTheGameUnsavedAndTheOldFile) 
     }
     QFile::setPermissions(dir_.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     zwtest::ScriptedDialogs dialogs;
-    dialogs.AnswerMessage(DialogButtonRole::Action);
+    dialogs.AnswerMessage(DialogButtonRole::Action).AnswerMessage(DialogButtonRole::Action);
     {
       zwtest::ActingAsOtherUser user;
       ASSERT_TRUE(user.Bound());
+      app->RunMenuItem("saveit");
+      // A new file in that folder: there was nothing to keep.
+      Module1::zwfilename = std::make_shared<fw::FolderItem>(File("new.pant"));
       app->RunMenuItem("saveit");
     }
     QFile::setPermissions(dir_.path(),
                           QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     EXPECT_FALSE(Module1::filesaved);
-    EXPECT_EQ(dialogs.Messages().size(), 1u);
+    ASSERT_EQ(dialogs.Messages().size(), 2u);
+    EXPECT_NE(dialogs.Messages()[0].explanation.find("as it was before"), std::string::npos);
+    EXPECT_EQ(dialogs.Messages()[1].explanation.find("as it was before"), std::string::npos);
+    EXPECT_FALSE(File("new.pant").Exists());
     EXPECT_EQ(ReadAll(file), old);
   }
 }
