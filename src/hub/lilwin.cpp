@@ -62,6 +62,12 @@ class lilwin& lilwin() {
 }
 
 void lilwin::PushButton1_Action() {
+  // The shop is a sheet of the manager and waits for its OK or Cancel: "Race!" waits with it,
+  // so that a pending purchase is neither made nor lost behind the player's back.
+  if (auto* shop = fw::Existing<class trouserwin>(); shop && shop->Visible()) {
+    shop->Show();
+    return;
+  }
   // A sheet left over from an earlier week or game may point at no race of this week.
   const std::shared_ptr<races> race = pickedrace();
   if (!race) {

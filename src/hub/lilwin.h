@@ -12,7 +12,8 @@ class lilwin : public fw::Window {
  public:
   lilwin();
 
-  // "Race!": charges the entry cost, deals the board, shows the race and closes the hub windows.
+  // "Race!": charges the entry cost, deals the board, shows the race and closes the hub windows;
+  // while the shop is open it waits for the shop instead.
   void PushButton1_Action();
   // Cancel: keeps the manager's race list and standings, closes the sheet.
   void PushButton2_Action();

@@ -80,6 +80,30 @@ TEST_F(LilwinTest, RaceChargesEveryoneDealsAndLeavesTheHub) {
   EXPECT_EQ(fw::Existing<class zw::lilwin>(), nullptr);
 }
 
+TEST_F(LilwinTest, RaceWaitsForAnOpenShopAndItsPendingPurchase) {
+  // Guards the fault where "Race!" with the shop up started the race and dropped the purchase.
+  Module1::money = 400;
+  zw::infowin().Show();
+  zw::infowin().doupdatestuff();
+  zw::infowin().ListBox1_CellClick(0, 0, 0, 0);
+  zw::infowin().ImageWell1_MouseDown(0, 0);
+  class zw::trouserwin& shop = zw::trouserwin();
+  ASSERT_TRUE(shop.Visible());
+  shop.ImageWell2.MouseDown(1, 1);  // Jeans, pending
+  zw::lilwin().PushButton1.Push();
+  EXPECT_EQ(Module1::money, 400);
+  EXPECT_TRUE(random->Draws().empty());
+  EXPECT_EQ(fw::Existing<class zw::Window1>(), nullptr);
+  EXPECT_TRUE(shop.Visible());
+  EXPECT_EQ(Module1::temppantype, 2);
+  EXPECT_TRUE(zw::lilwin().Visible());
+  shop.PushButton9.Push();  // the purchase is made
+  EXPECT_EQ(Module1::panttype, 2);
+  zw::lilwin().PushButton1.Push();  // and now the race starts
+  EXPECT_EQ(Module1::money, 400 - 300 - 12);
+  EXPECT_TRUE(zw::Window1().Visible());
+}
+
 TEST_F(LilwinTest, RaceWithoutAWeeksRaceActsAsCancel) {
   // Guards a sheet left open across a load: the picked number may lie outside the new week.
   for (Integer c : {0, 3, -1}) {
