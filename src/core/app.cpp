@@ -12,6 +12,8 @@
 #include "framework/ui/system.h"
 #include "hub/Window2.h"
 #include "hub/infowin.h"
+#include "hub/initalwin.h"
+#include "hub/lilwin.h"
 #include "hub/setupplayerwin.h"
 #include "panels/Compwin.h"
 #include "panels/Statwin.h"
@@ -122,6 +124,9 @@ bool App::_newgame_Action() {
     Statwin().Close();
     Compwin().Close();
   }
+  // The race sheet, the shop and the end-of-race sheet show the old game and would act on the
+  // new one.
+  closehubsheets();
   if (infowin().Visible()) infowin().Close();
   Module1::filesaved = false;
   // A new game is no longer the remembered document: the first Save asks for a file.
@@ -129,6 +134,11 @@ bool App::_newgame_Action() {
   newgamestuff();
   if (Module1::transparansee) transpa(setupplayerwin(), 0.8f);
   setupplayerwin().ShowModal();
+  // The start window stays behind the new-player dialog; once the new game is on, its buttons
+  // would only block the manager (the start window is modal) and start or load another game.
+  auto* start = fw::Existing<class initalwin>();
+  auto* manager = fw::Existing<class infowin>();
+  if (start && start->Visible() && manager && manager->Visible()) start->Close();
   return false;
 }
 

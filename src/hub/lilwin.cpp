@@ -3,6 +3,7 @@
 
 #include "board/Window1.h"
 #include "core/module1.h"
+#include "hub/endwin.h"
 #include "hub/hub_text.h"
 #include "hub/infowin.h"
 #include "hub/trouserwin.h"
@@ -92,6 +93,7 @@ void lilwin::PushButton2_Action() {
 void closehubsheets() {
   if (auto* sheet = fw::Existing<class lilwin>()) sheet->Close();
   if (auto* shop = fw::Existing<class trouserwin>()) shop->Close();
+  if (auto* end = fw::Existing<class endwin>()) end->Close();
 }
 
 }  // namespace zw

@@ -29,8 +29,8 @@ class lilwin : public fw::Window {
 // The race sheet, created hidden when none exists.
 class lilwin& lilwin();
 
-// Closes the race sheet and the pants shop when they exist, creating neither: a game that is
-// read replaces the race and the cash they show.
+// Closes the race sheet, the pants shop and the end-of-race sheet when they exist, creating
+// none: a game that is read or started replaces the race, the cash and the week they show.
 void closehubsheets();
 
 }  // namespace zw

@@ -17,6 +17,7 @@
 #include "framework/ui/system.h"
 #include "hub/Window2.h"
 #include "hub/infowin.h"
+#include "hub/initalwin.h"
 #include "hub/setupplayerwin.h"
 #include "panels/Compwin.h"
 #include "panels/Statwin.h"
@@ -255,6 +256,27 @@ TEST_F(NewGameTest, SavedAsksNothingAndClosesTheManager) {
   EXPECT_DOUBLE_EQ(opacity, 1.0);
   EXPECT_EQ(fw::Existing<class zw::infowin>(), nullptr);
   EXPECT_FALSE(zw::Module1::filesaved);
+}
+
+TEST_F(NewGameTest, FromTheStartWindowItStaysBehindTheDialogAndGoesOnceTheGameIsOn) {
+  // Guards the fault where the start window, which is modal, stayed over the new game's manager.
+  zwtest::ScriptedDialogs dialogs;
+  dialogs.AnswerMessage(Role::Action);
+  zw::Module1::filesaved = false;
+  zw::initalwin().Show();
+  bool startBehind = false;
+  WhenModal([&] {
+    startBehind = zw::initalwin().Visible();
+    auto& d = zw::setupplayerwin();
+    d.EditField1.SetText("Cy");
+    d.EditField2.SetText("Cy's Pants");
+    d.PushButton1.Push();
+  });
+  app->_newgame_Action();
+  EXPECT_TRUE(startBehind);
+  EXPECT_EQ(fw::Existing<class zw::initalwin>(), nullptr);
+  EXPECT_TRUE(zw::infowin().Visible());
+  EXPECT_FALSE(zw::infowin().BlockedByModal());
 }
 
 TEST_F(LaunchTest, PreferencesShowsTheDialogModallyAndOpaque) {

@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -18,11 +19,14 @@
 #include <mutex>
 #include <thread>
 
+#include "board/Window1.h"
 #include "core/app_fixture.h"
 #include "core/league.h"
+#include "hub/endwin.h"
 #include "hub/infowin.h"
 #include "hub/initalwin.h"
 #include "hub/lilwin.h"
+#include "hub/setupplayerwin.h"
 #include "hub/trouserwin.h"
 #include "storage/filetypes1.h"
 #include "storage/preferences.h"
@@ -487,21 +491,48 @@ TEST_F(StorageUiTest, LoadGameFromTheStartWindowClosesItOnlyForAGoodFile) {
   EXPECT_EQ(dialogs.Unused(), 0u);
 }
 
-TEST_F(StorageUiTest, ALoadClosesTheRaceSheetAndTheShopWithoutMakingThem) {
+TEST_F(StorageUiTest, ALoadAndANewGameCloseTheHubSheetsWithoutMakingThem) {
   const fw::FolderItem file = SavedGame("Al", "a.pant");
-  zwtest::ScriptedDialogs dialogs;
-  dialogs.AnswerOpen(file.NativePath());
-  app->RunMenuItem("opengame");
-  EXPECT_EQ(fw::Existing<class lilwin>(), nullptr);
-  EXPECT_EQ(fw::Existing<class trouserwin>(), nullptr);
+  Module1::duh = std::make_shared<fw::Random>(1u);  // New Game draws the teams and the week
+  struct Case {
+    const char* command;
+    bool managerAfter;  // a load shows the manager; New Game waits in the new-player dialog
+  };
+  // Guards the fault where a race sheet left open through New Game entered the new week's race.
+  for (const Case& c : {Case{"opengame", true}, Case{"newgame", false}}) {
+    SCOPED_TRACE(c.command);
+    zwtest::ScriptedDialogs dialogs;
+    Module1::filesaved = false;
+    const auto answer = [&] {
+      if (std::string(c.command) == "opengame")
+        dialogs.AnswerOpen(file.NativePath());
+      else
+        dialogs.AnswerMessage(DialogButtonRole::Action);  // New Game's question on an unsaved game
+      // The new-player dialog is ended from inside its modal display.
+      QTimer::singleShot(0, qApp, [] {
+        if (auto* d = fw::Existing<class setupplayerwin>()) d->Close();
+      });
+    };
+    answer();
+    app->RunMenuItem(c.command);
+    EXPECT_EQ(fw::Existing<class lilwin>(), nullptr);
+    EXPECT_EQ(fw::Existing<class trouserwin>(), nullptr);
+    EXPECT_EQ(fw::Existing<class endwin>(), nullptr);
 
-  lilwin().Show();
-  trouserwin().Show();
-  dialogs.AnswerOpen(file.NativePath());
-  app->RunMenuItem("opengame");
-  EXPECT_EQ(fw::Existing<class lilwin>(), nullptr);
-  EXPECT_EQ(fw::Existing<class trouserwin>(), nullptr);
-  EXPECT_TRUE(infowin().Visible());
+    infowin().Show();
+    lilwin().Show();
+    trouserwin().ShowWithin(infowin());
+    Window1().Show();
+    endwin().ShowWithin(Window1());
+    answer();
+    app->RunMenuItem(c.command);
+    EXPECT_EQ(fw::Existing<class lilwin>(), nullptr);
+    EXPECT_EQ(fw::Existing<class trouserwin>(), nullptr);
+    EXPECT_EQ(fw::Existing<class endwin>(), nullptr);
+    EXPECT_EQ(fw::Existing<class Window1>(), nullptr);
+    EXPECT_EQ(infowin().Visible(), c.managerAfter);
+    zwtest::CloseAllWindows();
+  }
 }
 
 // Guards: a bad document at launch must not leave an empty league on screen.
