@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -202,17 +203,30 @@ TEST_F(MenuDispatchTest, NeitherShortcutNorClickRunsWhileAModalWindowIsUp) {
   EXPECT_EQ(newGames, 1);  // works again once the modal window is gone
 }
 
-TEST_F(MenuDispatchTest, ASheetSilencesOnlyItsParentsMenus) {
+TEST_F(MenuDispatchTest, ASheetLeavesItsParentsMenusAndShortcutsWorking) {
   Doc& a = fw::Instance<Doc>();
-  Doc2& b = fw::Instance<Doc2>();
-  a.Show();
-  b.Show();
-  Pump();
-  fw::Instance<Sheet>().ShowWithin(a);
-  FindAction(a, "New Game")->trigger();
-  EXPECT_EQ(newGames, 0);
-  FindAction(b, "New Game")->trigger();
+  ActivateAndWait(a);
+  Sheet& sheet = fw::Instance<Sheet>();
+  sheet.ShowWithin(a);
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == sheet.Handle(); }));
+  FindAction(a, "New Game")->trigger();  // a click on the parent's menu
   EXPECT_EQ(newGames, 1);
+  PressKeys(sheet.Handle(), Qt::Key_N, Qt::ControlModifier);  // the shortcut from the sheet
+  EXPECT_EQ(newGames, 2);
+  PressKeys(a.Handle(), Qt::Key_N, Qt::ControlModifier);  // and from the parent behind it
+  EXPECT_EQ(newGames, 3);
+  // The parent's menu bar takes clicks; its content does not.
+  auto* bar = a.Handle()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  const QPointF file = bar->actionGeometry(bar->actions()[0]).center();
+  QMouseEvent press(QEvent::MouseButtonPress, file, bar->mapToGlobal(file), Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
+  EXPECT_TRUE(QApplication::sendEvent(bar, &press));
+  EXPECT_TRUE(PumpUntil([&] { return bar->activeAction() != nullptr; }));
+  bar->setActiveAction(nullptr);
+  sheet.Close();
+  PressKeys(sheet.Handle(), Qt::Key_N, Qt::ControlModifier);  // a closed sheet gives the shortcut back
+  EXPECT_EQ(newGames, 3);
 }
 
 TEST_F(MenuDispatchTest, EditItemsWorkOnTheFocusedField) {

@@ -291,20 +291,36 @@ TEST_F(WindowTest, HideEndsShowModal) {
 TEST_F(WindowTest, SheetBlocksOnlyItsParentAndHangsFromItsTopCentre) {
   HiddenDoc& a = fw::Instance<HiddenDoc>();
   OtherDoc& b = fw::Instance<OtherDoc>();
-  a.Show();
   b.Show();
+  a.Show();
+  ASSERT_TRUE(PumpUntil([&] { return QApplication::activeWindow() == a.Handle(); }));
+  Panel& panel = fw::Instance<Panel>();  // stands above a, the active document
+  panel.Show();
   Pump();
   SheetWin& sheet = fw::Instance<SheetWin>();
   sheet.ShowWithin(a);  // returns at once
   EXPECT_TRUE(sheet.Handle()->isVisible());
   EXPECT_TRUE(a.BlockedByModal());
+  EXPECT_FALSE(a.BlockedByApplicationModal());  // its menus still work
   EXPECT_FALSE(b.BlockedByModal());
-  EXPECT_EQ(sheet.Handle()->windowModality(), Qt::WindowModal);
   EXPECT_EQ(sheet.Handle()->windowHandle()->transientParent(), a.Handle()->windowHandle());
   EXPECT_EQ(sheet.Left(), a.Left() + (a.Width() - sheet.Width()) / 2);
   EXPECT_EQ(sheet.Top(), a.Top());
+  // The parent's content and its close box take nothing while the sheet is up; the other window does.
+  zwtest::SendMouse(a.ContentWidget(), QEvent::MouseButtonPress, 5, 6);
+  zwtest::SendMouse(b.ContentWidget(), QEvent::MouseButtonPress, 7, 8);
+  zwtest::SendMouse(panel.ContentWidget(), QEvent::MouseButtonPress, 3, 4);
+  EXPECT_EQ(a.lastX, -1);
+  EXPECT_EQ(panel.lastX, -1);
+  EXPECT_EQ(b.lastX, 7);
+  a.Handle()->close();
+  EXPECT_FALSE(a.Closed());
   sheet.Close();
   EXPECT_FALSE(a.BlockedByModal());
+  zwtest::SendMouse(a.ContentWidget(), QEvent::MouseButtonPress, 5, 6);
+  zwtest::SendMouse(panel.ContentWidget(), QEvent::MouseButtonPress, 3, 4);
+  EXPECT_EQ(a.lastX, 5);
+  EXPECT_EQ(panel.lastX, 3);
 }
 
 TEST_F(WindowTest, ContentGeometryIsWhatWasStored) {

@@ -98,8 +98,8 @@ void AddItems(QMenu* menu, const MenuItem& parentModel, Window& window, QWidget*
     action->setProperty(kItemProperty, QString::fromStdString(item->Name()));
     const std::string keys = PortableShortcut(item->KeyboardShortcut());
     if (!keys.empty()) action->setShortcut(QKeySequence::fromString(QString::fromStdString(keys)));
-    // Window context: the shortcut works from this window only, and not while a modal
-    // window or a sheet blocks it (an application-wide context fires through sheets).
+    // Window context: the shortcut works from this window only (and from a sheet hanging on
+    // it, which borrows it), not while a modal window is up.
     action->setShortcutContext(Qt::WindowShortcut);
     action->setEnabled(item->AutoEnable() || item->Enabled());
     const std::string name = item->Name();
@@ -107,7 +107,8 @@ void AddItems(QMenu* menu, const MenuItem& parentModel, Window& window, QWidget*
     Window* owner = &window;
     QObject::connect(action, &QAction::triggered, action, [name, host, owner] {
       if (!host) return;
-      if (owner->Closed() || owner->BlockedByModal()) return;
+      // A sheet on the window leaves its menus working; a modal window silences them.
+      if (owner->Closed() || owner->BlockedByApplicationModal()) return;
       // A window that runs modally blocks the rest of the program: from its menu bar only the
       // Edit commands reach its own text fields.
       if (owner->RunningModal() && !IsEditCommand(name)) return;
@@ -139,7 +140,7 @@ void AddHelpItem(QMenuBar* bar, QMenu* helpMenu, Window& window) {
   action->setObjectName("fw_help_item");
   Window* owner = &window;
   QObject::connect(action, &QAction::triggered, action, [owner] {
-    if (owner->Closed() || owner->BlockedByModal()) return;
+    if (owner->Closed() || owner->BlockedByApplicationModal()) return;
     Dispatch([] { ShowHelpBook(); });
   });
   QAction* first = helpMenu->actions().isEmpty() ? nullptr : helpMenu->actions().first();

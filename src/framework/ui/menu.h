@@ -71,7 +71,7 @@ std::string PortableShortcut(const std::string& shortcut);
 
 namespace detail {
 // Builds the Qt menu bar of one window from the model; its actions run the commands by name
-// and stay inert while the window is blocked by a modal window or a sheet.
+// and stay inert while a modal window blocks the window (a sheet on it does not).
 QMenuBar* BuildMenuBar(const MenuBar& model, Window& window, QWidget* parent);
 // Brings the enabled state of every built action up to date with the model.
 void UpdateMenuBar(QMenuBar* bar, const MenuBar& model);

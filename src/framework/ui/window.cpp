@@ -23,6 +23,7 @@
 #include "framework/ui/control.h"
 #include "framework/ui/menu.h"
 #include "framework/ui/modality.h"
+#include "framework/ui/sheets.h"
 
 namespace fw {
 namespace detail {
@@ -716,6 +717,7 @@ Window::~Window() {
     it = it->second == this ? reg.instances.erase(it) : std::next(it);
   if (host_->reaper) host_->reaper->Forget();
   EndModalLoops();
+  detail::DetachSheet(host_->top);
   host_->top->window_ = nullptr;
   host_->content->window_ = nullptr;
   delete host_->top;
@@ -835,12 +837,14 @@ void Window::ShowWithin(Window& parent) {
   QWidget* parentTop = parent.host_->top;
   if (top->isVisible()) top->hide();
   top->setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
-  top->setWindowModality(Qt::WindowModal);
+  // Not Qt's window modality: that would silence the parent's menu bar and shortcuts too.
+  top->setWindowModality(Qt::NonModal);
   top->winId();
   parentTop->winId();
   if (top->windowHandle() && parentTop->windowHandle())
     top->windowHandle()->setTransientParent(parentTop->windowHandle());
   host_->sheetParent = parentTop;
+  detail::AttachSheet(top, parentTop);
   host_->SetStrip(*this, detail::StripEdge::None);
   // The sheet hangs from the top centre of the parent's content.
   ApplyGeometry(parent.Left() + (parent.Width() - Width()) / 2, parent.Top(), Width(), Height());
@@ -866,6 +870,7 @@ void Window::Close() {
   const bool wasActive = top->isActiveWindow() || QApplication::activeWindow() == nullptr;
   QPointer<QWidget> parent = host_->sheetParent;
   top->hide();
+  detail::DetachSheet(top);
   EndModalLoops();
   // Hand activation on, so that the window behind hears its Activate event.
   if (wasActive) detail::WindowHost::ActivateNextLater(parent);
@@ -886,6 +891,8 @@ void Window::ScheduleDelete() {
 
 void Window::CloseBoxPressed() {
   if (closed_ || closing_ || !settings_.closeBox) return;
+  // A window with a sheet on it keeps its close box until the sheet has gone.
+  if (detail::HasVisibleSheet(host_->top)) return;
   if (DispatchValue<bool>([this] { return CancelClose(); }, true)) return;
   Application* app = CurrentApplication();
   if (app && settings_.kind != WindowKind::Floating && detail::WindowHost::IsLastVisible(*this)) {
@@ -916,12 +923,16 @@ void Window::Refresh(bool eraseBackground) {
 
 bool Window::BlockedByModal() const {
   if (closed_) return false;
+  return detail::HasVisibleSheet(host_->top) || BlockedByApplicationModal();
+}
+
+bool Window::BlockedByApplicationModal() const {
+  if (closed_) return false;
   const QWidget* top = host_->top;
   const bool selfModal = top->isVisible() && top->windowModality() == Qt::ApplicationModal;
   for (const Window* w : Reg().all) {
     if (w == this || w->closed_ || !w->host_->top->isVisible()) continue;
     const Qt::WindowModality m = w->host_->top->windowModality();
-    if (m == Qt::WindowModal && w->host_->sheetParent == top) return true;
     if (m == Qt::ApplicationModal && (!selfModal || w->modalShowOrder_ > modalShowOrder_)) return true;
   }
   // Dialogs that are not our windows (message boxes, file dialogs).

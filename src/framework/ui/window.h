@@ -100,8 +100,8 @@ class Window {
   // Shows the window application-modal and returns once it has closed; timers and other
   // windows keep running meanwhile.
   void ShowModal();
-  // Shows the window as a sheet on `parent`: window-modal to it, placed at its top centre;
-  // returns at once.
+  // Shows the window as a sheet on `parent`: the parent's content takes no input while it is
+  // up (its menu bar does), placed at its top centre; returns at once.
   void ShowWithin(Window& parent);
   // Close event, close hooks, hide, forget the instance, end its modal loop; deleted later.
   void Close();
@@ -112,6 +112,9 @@ class Window {
   void Refresh(bool eraseBackground = true);
   // True while a modal window or a sheet keeps input from this window.
   bool BlockedByModal() const;
+  // True while an application-modal window or dialog keeps input from this window; a sheet
+  // alone does not (the window's menu bar and shortcuts still work then).
+  bool BlockedByApplicationModal() const;
   // True while ShowModal runs for this window.
   bool RunningModal() const { return modalNesting_ > 0; }
 
