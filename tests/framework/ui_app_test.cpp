@@ -3,11 +3,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
 #include <stdexcept>
 
 #include "framework/ui/application.h"
+#include "framework/ui/modality.h"
 #include "framework/ui/system.h"
 #include "framework/ui/window.h"
 #include "support/event_pump.h"
@@ -63,6 +65,16 @@ class Dialog : public fw::Window {
           s.kind = fw::WindowKind::MovableModal;
           s.width = 100;
           s.height = 50;
+          return s;
+        }()) {}
+};
+
+class Panel : public fw::Window {
+ public:
+  Panel()
+      : fw::Window([] {
+          fw::WindowSettings s;
+          s.kind = fw::WindowKind::Floating;
           return s;
         }()) {}
 };
@@ -145,6 +157,67 @@ TEST_F(AppTest, ClosingOneOfTwoWindowsDoesNotQuit) {
   a.Handle()->close();
   EXPECT_TRUE(a.Closed());
   EXPECT_EQ(quitRuns, 0);
+  EXPECT_FALSE(app.Quitting());
+}
+
+TEST_F(AppTest, ALastWindowGoneByCodeRunsQuitUnlessTheNextOneFollows) {
+  struct Case {
+    const char* what;
+    std::function<void()> step;  // run from the event loop, with one document showing
+    int quitRuns;
+  };
+  const std::vector<Case> cases = {
+      // Guards the fault where the program ran on unreachable after the last window closed by code.
+      {"closed by code", [] { fw::Instance<Doc>().Close(); }, 1},
+      {"hidden by code", [] { fw::Instance<Doc>().Hide(); }, 1},
+      {"only a floating panel left",
+       [] {
+         fw::Instance<Panel>().Show();
+         fw::Instance<Doc>().Close();
+       },
+       1},
+      {"replaced in the same handler",
+       [] {
+         fw::Instance<Doc>().Close();
+         fw::Instance<Doc2>().Show();
+       },
+       0},
+      {"replaced once a dialog's loop in between has ended",
+       [] {
+         fw::Instance<Doc>().Close();
+         // A message or file dialog: a loop of its own and no window of ours.
+         QEventLoop loop;
+         QTimer::singleShot(0, [&loop] { QTimer::singleShot(0, [&loop] { loop.exit(0); }); });
+         fw::detail::EnterModalLoop(&loop);
+         loop.exec();
+         fw::detail::LeaveModalLoop(&loop);
+         fw::Instance<Doc2>().Show();
+       },
+       0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestApp app;
+    app.SetMenuBar(FileMenuWithQuit());
+    app.SetQuitWhenWindowless(true);
+    int quitRuns = 0;
+    app.AddMenuHandler("FileQuit", [&] {
+      ++quitRuns;
+      return true;  // cancelled: the test goes on
+    });
+    fw::Instance<Doc>().Show();
+    QTimer::singleShot(0, [&] { fw::Dispatch(c.step); });
+    Pump();
+    EXPECT_EQ(quitRuns, c.quitRuns);
+    fw::DiscardAllWindows();
+    Pump();
+  }
+  // A program that drives the event loop itself and has not asked for it quits on no account.
+  TestApp app;
+  app.SetMenuBar(FileMenuWithQuit());
+  fw::Instance<Doc>().Show();
+  fw::Instance<Doc>().Close();
+  Pump();
   EXPECT_FALSE(app.Quitting());
 }
 

@@ -80,7 +80,14 @@ void LeaveModalLoop(QEventLoop* loop) {
   if (Modal().depth > 0) --Modal().depth;
   if (loop) std::erase(Modal().loops, loop);
   // Requests that arrived meanwhile are delivered from the event loop, not from here.
-  if (Modal().depth == 0 && g_application) g_application->DeliverHeldRequests();
+  if (Modal().depth == 0 && g_application) {
+    g_application->DeliverHeldRequests();
+    if (std::exchange(g_application->windowCheckHeld_, false)) g_application->ScheduleWindowCheck();
+  }
+}
+
+void WindowWentAway() {
+  if (g_application && g_application->quitWhenWindowless_) g_application->ScheduleWindowCheck();
 }
 
 int ModalDepth() { return Modal().depth; }
@@ -295,7 +302,9 @@ int Application::Run() {
   }
   if (!Launch(documents)) return 0;
   runningLoop_ = true;
+  const bool quitWhenWindowless = std::exchange(quitWhenWindowless_, true);
   const int code = quitting_ ? exitCode_ : QCoreApplication::exec();
+  quitWhenWindowless_ = quitWhenWindowless;
   runningLoop_ = false;
   channel_.Stop();
   DiscardAllWindows();
@@ -309,6 +318,27 @@ void Application::Quit(int exitCode) {
   heldOpens_.clear();
   detail::ExitAllModalLoops();
   if (runningLoop_) QCoreApplication::exit(exitCode);
+}
+
+void Application::ScheduleWindowCheck() {
+  if (windowCheckScheduled_ || quitting_) return;
+  windowCheckScheduled_ = true;
+  QTimer::singleShot(0, context_.get(), [this] {
+    windowCheckScheduled_ = false;
+    CheckForWindows();
+  });
+}
+
+void Application::CheckForWindows() {
+  if (quitting_ || !quitWhenWindowless_) return;
+  // A dialog or a modal window is up; the code waiting for it may show the next window.
+  if (detail::ModalDepth() > 0) {
+    windowCheckHeld_ = true;
+    return;
+  }
+  for (const Window* w : AllWindows())
+    if (w->Kind() != WindowKind::Floating && w->Visible()) return;
+  Dispatch([this] { LastWindowClosed(); });
 }
 
 void Application::RequestOpen(const std::string& path) {

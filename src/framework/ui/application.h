@@ -16,8 +16,14 @@
 #include "framework/ui/menu.h"
 
 class QObject;
+class QEventLoop;
 
 namespace fw {
+
+namespace detail {
+void WindowWentAway();
+void LeaveModalLoop(QEventLoop* loop);
+}  // namespace detail
 
 // The window system for one run of the program; main makes it first. It creates the Qt
 // application (asking for X11 under a Wayland session, as the program places its panels itself).
@@ -75,6 +81,17 @@ class Application {
   // Makes the menus re-evaluate their items' enabled state.
   void EnableMenuItems();
 
+  // Raised when the last visible window (floating panels aside) has gone away by code, checked
+  // at the next turn of the event loop once no modal loop runs, so that a window the same
+  // handler replaces by the next one does not count: without a window the program would be
+  // unreachable. The default runs the quit command; a program whose player cancels the quit
+  // there shows a window again.
+  virtual void LastWindowClosed() { RunQuitCommand(); }
+  // Whether LastWindowClosed is raised; on while Run's event loop runs. Programs that drive the
+  // event loop themselves turn it on.
+  void SetQuitWhenWindowless(bool on) { quitWhenWindowless_ = on; }
+  bool QuitWhenWindowless() const { return quitWhenWindowless_; }
+
   // The name of the per-user socket a second launch forwards its document through;
   // empty turns forwarding off. Defaults to the Qt application name.
   void SetInstanceName(const std::string& name) { instanceName_ = name; }
@@ -99,7 +116,12 @@ class Application {
   bool ListeningForOpenRequests() const { return channel_.Listening(); }
 
  private:
+  friend void detail::WindowWentAway();
+  friend void detail::LeaveModalLoop(QEventLoop* loop);
   void ScheduleDelivery();
+  // Schedules the check for a program left without a window; held while a modal loop runs.
+  void ScheduleWindowCheck();
+  void CheckForWindows();
 
   std::shared_ptr<MenuBar> menuBar_;
   std::map<std::string, std::function<bool()>> handlers_;
@@ -110,6 +132,9 @@ class Application {
   bool deliveryScheduled_ = false;
   bool quitting_ = false;
   bool runningLoop_ = false;
+  bool quitWhenWindowless_ = false;
+  bool windowCheckScheduled_ = false;
+  bool windowCheckHeld_ = false;  // a window went away while a modal loop ran
   int exitCode_ = 0;
 };
 

@@ -1,4 +1,5 @@
-// Inside the framework: the count of running modal loops and the hooks that run around them.
+// Inside the framework: the count of running modal loops, the hooks that run around them, and
+// what windows tell the application.
 #pragma once
 
 class QEventLoop;
@@ -14,5 +15,8 @@ int ModalDepth();
 void ExitAllModalLoops();
 // True once the application has begun to quit; modal shows return at once.
 bool QuitRequested();
+// A shown window (not a floating panel) has closed or hidden: the application checks at the
+// next turn of the event loop whether any window is left.
+void WindowWentAway();
 
 }  // namespace fw::detail

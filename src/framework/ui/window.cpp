@@ -778,12 +778,14 @@ void Window::Show() {
 }
 
 void Window::Hide() {
+  const bool wasShown = Visible();
   pendingShow_ = false;
   QWidget* top = host_->top;
   const bool wasActive = top->isActiveWindow();
   top->hide();
   EndModalLoops();
   if (wasActive) detail::WindowHost::ActivateNextLater(host_->sheetParent);
+  if (wasShown && !detail::IsFloating(this)) detail::WindowWentAway();
 }
 
 bool Window::Visible() const { return pendingShow_ || host_->top->isVisible(); }
@@ -857,6 +859,7 @@ void Window::ShowWithin(Window& parent) {
 void Window::Close() {
   if (closed_ || closing_) return;
   closing_ = true;
+  const bool wasShown = Visible();
   pendingShow_ = false;
   Dispatch([this] { OnClose(); });
   const auto hooks = closeHooks_;
@@ -874,6 +877,7 @@ void Window::Close() {
   EndModalLoops();
   // Hand activation on, so that the window behind hears its Activate event.
   if (wasActive) detail::WindowHost::ActivateNextLater(parent);
+  if (wasShown && !detail::IsFloating(this)) detail::WindowWentAway();
   if (ownedByFramework_) {
     if (modalNesting_ > 0)
       deletePending_ = true;
