@@ -20,6 +20,10 @@ class App : public fw::Application {
   void OpenDocument(const fw::FolderItem& item) override;
   void NewDocument() override;
 
+  // The last window went away by code: the quit command runs with its question; a player who
+  // cancels it is back at the manager window with the game.
+  void LastWindowClosed() override;
+
   // Menu commands, registered by item name; true from the quit handler keeps the program running.
   virtual bool _FilePreferences_Action();
   virtual bool _newgame_Action();

@@ -216,6 +216,13 @@ bool App::_FileQuit_Action() {
   return true;
 }
 
+void App::LastWindowClosed() {
+  if (RunQuitCommand()) return;
+  // The lists are built afresh: the manager window is a new one.
+  Module1::changes = false;
+  infowin().Show();
+}
+
 void App::OpenDocument(const fw::FolderItem& item) {
   const bool launching = !LaunchRecordsExist();
   // The document is checked whole before anything is asked, set up or closed.

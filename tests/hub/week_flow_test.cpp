@@ -9,9 +9,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <QtTest/QTest>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -60,6 +62,20 @@ template <class W>
 bool Showing() {
   const W* w = fw::Existing<W>();
   return w != nullptr && w->Visible();
+}
+
+// Whether a window other than a floating panel is on screen.
+bool AWindowShowing() {
+  for (const fw::Window* w : fw::AllWindows())
+    if (w->Kind() != fw::WindowKind::Floating && w->Visible()) return true;
+  return false;
+}
+
+// Types a shortcut into a window as the keyboard would, the window being the active one.
+void Shortcut(fw::Window& w, Qt::Key key) {
+  QApplication::setActiveWindow(w.Handle());
+  QCoreApplication::processEvents();
+  QTest::keyClick(w.Handle(), key, Qt::ControlModifier);
 }
 
 // The bounds of one dealt coin for pant type t.
@@ -216,19 +232,38 @@ class WeekFlowTest : public zwtest::AppFixture {
     pump();
   }
 
-  // Steps 1 to 4 with only their gates, for a test about what follows.
-  void PlayTheFirstWeek() {
-    ASSERT_NO_FATAL_FAILURE(Launch());
-    ASSERT_NO_FATAL_FAILURE(NewGame());
+  // From the manager to the end-of-race sheet on the board: race row + 1 entered and won.
+  void WinARace(int row = 0) {
     ASSERT_TRUE(Showing<class zw::infowin>());
-    ASSERT_NO_FATAL_FAILURE(EnterRace(1));
+    ASSERT_NO_FATAL_FAILURE(EnterRace(row));
     ASSERT_TRUE(Showing<class zw::Window1>());
     zw::Window1().Timer1.SetMode(fw::TimerMode::Off);
     ASSERT_NO_FATAL_FAILURE(PlayRace());
     ASSERT_TRUE(Showing<class zw::endwin>());
+  }
+
+  // Steps 1 to 4 with only their gates, for a test about what follows.
+  void PlayTheFirstWeek() {
+    ASSERT_NO_FATAL_FAILURE(Launch());
+    ASSERT_NO_FATAL_FAILURE(NewGame());
+    ASSERT_NO_FATAL_FAILURE(WinARace(1));
     ASSERT_NO_FATAL_FAILURE(ViewRaces());
     ASSERT_EQ(Module1::week, 2);
     ASSERT_TRUE(Showing<class zw::infowin>());
+  }
+
+  // Fills the new-player dialog and presses its OK once it is up.
+  static void AnswerNewPlayer() {
+    QTimer::singleShot(0, [] {
+      if (!Showing<class zw::setupplayerwin>()) {
+        AnswerNewPlayer();
+        return;
+      }
+      auto& d = zw::setupplayerwin();
+      d.EditField1.SetText("Bo Day");
+      d.EditField2.SetText("Day Racing");
+      d.PushButton1.Push();
+    });
   }
 
   fw::FolderItem File(const std::string& name) const {
@@ -407,6 +442,127 @@ TEST_F(WeekFlowTest, SaveAsThenOpenBringsWeekTwoBackOverARaceUnderWay) {
   for (Integer r = 1; r <= Module1::numraces; ++r)
     EXPECT_EQ(manager.ListBox1.Cell(r - 1, 0), zw::racerow(*Module1::someraces(r)));
   EXPECT_TRUE(dialogs_.Messages().empty());
+}
+
+TEST_F(WeekFlowTest, EveryWayAWindowClosesLeavesAWindowOrAsksToQuit) {
+  app->SetQuitWhenWindowless(true);
+  // Through a week every window is followed by the next: the intro by the start window, the
+  // start window by the new-player dialog and the manager, the sheet by the board, the end
+  // sheet by the watched races and the manager. None of them asks to quit.
+  ASSERT_NO_FATAL_FAILURE(PlayTheFirstWeek());
+  pump();
+  EXPECT_TRUE(dialogs_.Messages().empty());
+  EXPECT_FALSE(app->Quitting());
+
+  const std::string question = "Do You want to save the game before you quit?";
+  const auto closeManager = [] { zw::infowin().Handle()->close(); };  // its close box
+  struct Case {
+    const char* what;
+    std::function<void()> step;                  // from the manager with the race sheet of race 1 open
+    std::optional<fw::DialogButtonRole> answer;  // the quit question's, when it is asked
+    bool quits;
+  };
+  const std::vector<Case> cases = {
+      // Guards the fault where the program ran on without a window and a later launch's document
+      // replaced the unsaved game unasked.
+      {"the race sheet's Cancel after the manager's close box",
+       [&] {
+         closeManager();
+         zw::lilwin().PushButton2.Push();
+       },
+       fw::DialogButtonRole::Cancel, false},
+      {"the manager's close box with nothing else up",
+       [&] {
+         zw::lilwin().PushButton2.Push();
+         closeManager();
+       },
+       fw::DialogButtonRole::Cancel, false},
+      {"the race sheet's Race! after the manager's close box",
+       [&] {
+         closeManager();
+         zw::lilwin().PushButton1.Push();
+       },
+       std::nullopt, false},
+      {"the race sheet's Cancel after the manager's close box, answered Don't Save",
+       [&] {
+         closeManager();
+         zw::lilwin().PushButton2.Push();
+       },
+       fw::DialogButtonRole::Alternate, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Back to the manager of the game, nothing else up.
+    app->SetQuitWhenWindowless(false);
+    zwtest::CloseAllWindows();
+    app->SetQuitWhenWindowless(true);
+    Module1::filesaved = false;
+    zw::infowin().Show();
+    pump();  // its activation fills it
+    zw::infowin().ListBox1.CellClick(0, 0, 10, 8);
+    ASSERT_TRUE(Showing<class zw::lilwin>());
+    const std::size_t asked = dialogs_.Messages().size();
+    if (c.answer) dialogs_.AnswerMessage(*c.answer);
+    fw::Dispatch(c.step);
+    pump();
+    ASSERT_EQ(dialogs_.Messages().size(), asked + (c.answer ? 1 : 0));
+    if (c.answer) EXPECT_EQ(dialogs_.Messages().back().message, question);
+    EXPECT_EQ(app->Quitting(), c.quits);
+    if (c.quits) continue;
+    // A cancelled quit leaves the manager with the game; a race leaves the board.
+    EXPECT_TRUE(AWindowShowing());
+    EXPECT_EQ(Showing<class zw::infowin>(), c.answer.has_value());
+    if (Showing<class zw::infowin>())
+      EXPECT_EQ(zw::infowin().ListBox1.ListCount(), Module1::numraces);  // its lists are filled
+  }
+}
+
+TEST_F(WeekFlowTest, MenusWorkWhileTheEndOfRaceSheetHangsOnTheBoard) {
+  app->SetQuitWhenWindowless(true);
+  ASSERT_NO_FATAL_FAILURE(Launch());
+  ASSERT_NO_FATAL_FAILURE(NewGame());
+  ASSERT_NO_FATAL_FAILURE(WinARace());
+
+  // Save and Open from the sheet: the board with its sheet and panels closes, the manager shows
+  // the saved week.
+  const fw::FolderItem file = File("mid-week.pant");
+  dialogs_.AnswerSave(file.NativePath());
+  Shortcut(zw::endwin(), Qt::Key_S);
+  EXPECT_TRUE(Module1::filesaved);
+  dialogs_.AnswerOpen(file.NativePath());
+  Shortcut(zw::endwin(), Qt::Key_O);
+  pump();
+  EXPECT_EQ(dialogs_.FileDialogs().size(), 2u);
+  EXPECT_EQ(fw::Existing<class zw::endwin>(), nullptr);
+  EXPECT_EQ(fw::Existing<class zw::Window1>(), nullptr);
+  EXPECT_EQ(fw::Existing<class zw::Statwin>(), nullptr);
+  ASSERT_TRUE(Showing<class zw::infowin>());
+
+  // New Game from the board's own menu, behind the sheet: asked, then a new league.
+  ASSERT_NO_FATAL_FAILURE(WinARace());
+  Module1::filesaved = false;
+  dialogs_.AnswerMessage(fw::DialogButtonRole::Action);
+  AnswerNewPlayer();
+  auto guard = GuardFor<class zw::setupplayerwin>();
+  Shortcut(zw::Window1(), Qt::Key_N);
+  EXPECT_TRUE(guard->isActive()) << "the new-player dialog was not ended by OK";
+  pump();
+  EXPECT_EQ(dialogs_.Messages().back().message, "Are you sure you want to start a new game?");
+  EXPECT_EQ(fw::Existing<class zw::endwin>(), nullptr);
+  EXPECT_EQ(fw::Existing<class zw::Window1>(), nullptr);
+  EXPECT_EQ(fw::Existing<class zw::showracewin>(), nullptr);
+  ASSERT_TRUE(Showing<class zw::infowin>());
+  EXPECT_EQ(Module1::week, 1);
+  EXPECT_EQ(Module1::yername, "Bo Day");
+  EXPECT_EQ(Module1::results.Ubound(), 0);
+
+  // Quit from the sheet: its question, then the end.
+  ASSERT_NO_FATAL_FAILURE(WinARace());
+  dialogs_.AnswerMessage(fw::DialogButtonRole::Alternate);
+  Shortcut(zw::endwin(), Qt::Key_Q);
+  EXPECT_EQ(dialogs_.Messages().back().message, "Do You want to save the game before you quit?");
+  EXPECT_TRUE(app->Quitting());
+  EXPECT_EQ(dialogs_.Unused(), 0u);
 }
 
 }  // namespace
