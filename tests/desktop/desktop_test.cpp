@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,11 @@
 #include <thread>
 #include <vector>
 
+#include "core/league.h"
+#include "core/module1.h"
+#include "framework/base/files.h"
+#include "storage/savedgame.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -32,6 +38,9 @@ constexpr int kBoardWidth = 640, kBoardHeight = 448;
 constexpr int kScoreHeight = 188, kStatusWidth = 727, kCompHeight = 200;
 constexpr int kCompGap = 30;
 constexpr int kIntroWidth = 640, kIntroHeight = 200;
+constexpr int kManagerWidth = 475, kManagerHeight = 399;
+// A point in the first row of the manager's race list, in its content.
+constexpr std::pair<int, int> kRaceRow = {120, 224};
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -238,7 +247,7 @@ class DesktopTest : public ::testing::Test {
   }
 
   // Starts a program of the build tree's bin folder (this test's own folder).
-  void Launch(const std::string& name) {
+  void Launch(const std::string& name, const std::vector<std::string>& arguments = {}) {
     const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
     const std::vector<std::string> env = {"DISPLAY=" + Desktop::Get().Display(),
                                           "QT_QPA_PLATFORM=xcb",
@@ -246,7 +255,9 @@ class DesktopTest : public ::testing::Test {
                                           "HOME=" + home_.string(),
                                           "XDG_CONFIG_HOME=" + (home_ / "config").string(),
                                           "XDG_RUNTIME_DIR=" + (home_ / "runtime").string()};
-    ASSERT_TRUE(program_.Start({(bin / name).string()}, env, &out_));
+    std::vector<std::string> argv = {(bin / name).string()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    ASSERT_TRUE(program_.Start(argv, env, &out_));
     fcntl(out_, F_SETFL, O_NONBLOCK);
   }
 
@@ -512,6 +523,105 @@ TEST_F(LaunchTest, TheStartWindowsCloseBoxEndsTheProgramWithoutAQuestion) {
   Click("key alt+F4");
   int code = -1;
   ASSERT_TRUE(WaitFor([&] { return program_.Ended(&code); })) << "the program asked something";
+  EXPECT_EQ(code, 0);
+}
+
+// Writes a saved game of week 3 with two races to `file`.
+void WriteSavedGame(const std::filesystem::path& file) {
+  using namespace zw::Module1;
+  ResetToProgramStart();
+  InitArrays();
+  zw::secopenrecords();
+  yername = "Ann";
+  teamname = "Ann's Pants";
+  money = 250;
+  panttype = 1;
+  for (zw::Integer i = 1; i <= 25; ++i) {
+    compteam(i)->names = "Driver " + std::to_string(i);
+    compteam(i)->teamname = "Team " + std::to_string(i);
+    compteam(i)->pantstype = 1;
+  }
+  numraces = 2;
+  for (zw::Integer r = 1; r <= numraces; ++r) {
+    auto race = std::make_shared<zw::races>();
+    race->name = "Race " + std::to_string(r);
+    race->length = 500;
+    race->numcontests = 3;
+    for (zw::Integer c = 1; c <= 3; ++c) race->contestants(c) = c + 3 * r;
+    race->cost = 10;
+    someraces.Append(race);
+  }
+  week = 3;
+  season = 1;
+  finalseason.Append(std::make_shared<zw::seizing>());
+  fw::BinaryStream out = fw::BinaryStream::Create(fw::FolderItem(file));
+  zw::storage::writegame(out);
+  out.Close();
+}
+
+class DocumentTest : public DesktopTest {
+ protected:
+  void SetUp() override {
+    DesktopTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    const std::filesystem::path game = home_ / "week3.pant";
+    WriteSavedGame(game);
+    Launch("zindlewick", {game.string()});
+  }
+  // The manager window; its title carries the unsaved mark.
+  unsigned long Manager() { return FindWindow("Zindlewick Manager.*"); }
+  // A visible window of the program other than `known` (a message dialog has no title of its
+  // own), or 0.
+  unsigned long OtherWindow(const std::vector<unsigned long>& known) {
+    std::stringstream ids(
+        Shell("xdotool search --all --onlyvisible --pid " + std::to_string(program_.Pid()) + " --class ."));
+    unsigned long id = 0;
+    while (ids >> id)
+      if (std::find(known.begin(), known.end(), id) == known.end()) return id;
+    return 0;
+  }
+  unsigned long WaitForOtherWindow(const std::vector<unsigned long>& known) {
+    unsigned long id = 0;
+    WaitFor([&] { return (id = OtherWindow(known)) != 0; });
+    return id;
+  }
+  // Clicks the first row of the manager's race list.
+  void PickTheFirstRace(unsigned long manager) {
+    const Rect c = Client(manager);
+    const int border = (c.w - kManagerWidth) / 2;
+    const int x = c.x + border + kRaceRow.first, y = c.bottom() - border - kManagerHeight + kRaceRow.second;
+    Click("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+  }
+};
+
+// Guards the fault where the program ran on without a window: the manager closed while the race
+// sheet was up, then the sheet's Cancel. The quit question comes; its Cancel brings the manager
+// back, and a second close of it, answered "Save", ends the program.
+TEST_F(DocumentTest, TheLastWindowGoneByTheSheetsCancelAsksAndACancelLeavesTheManager) {
+  unsigned long manager = 0;
+  ASSERT_TRUE(WaitFor([&] { return (manager = Manager()) != 0; }, kStartTimeout));
+  Click("windowactivate --sync " + std::to_string(manager));
+  PickTheFirstRace(manager);
+  const unsigned long sheet = WaitForWindow("Untitled");
+  ASSERT_NE(sheet, 0u) << "the race sheet did not open";
+  Click("windowactivate --sync " + std::to_string(manager) + " key alt+F4");
+  ASSERT_TRUE(WaitFor([&] { return Manager() == 0; })) << "the manager did not close";
+  Click("windowactivate --sync " + std::to_string(sheet) + " key Escape");  // the sheet's Cancel
+  const unsigned long question = WaitForOtherWindow({sheet});
+  ASSERT_NE(question, 0u) << "no question before quitting";
+  EXPECT_FALSE(program_.Ended());
+  Click("windowactivate --sync " + std::to_string(question) + " key Escape");  // its Cancel
+  ASSERT_TRUE(WaitFor([&] { return (manager = Manager()) != 0; })) << "no window is left on screen";
+  EXPECT_FALSE(program_.Ended());
+
+  // Now the manager is the last window: its close box asks, and "Save" (Return) saves the game
+  // into its document and ends the program.
+  Click("windowactivate --sync " + std::to_string(manager) + " key alt+F4");
+  const unsigned long again = WaitForOtherWindow({manager});
+  ASSERT_NE(again, 0u);
+  Click("windowactivate --sync " + std::to_string(again) + " key Return");
+  int code = -1;
+  EXPECT_TRUE(WaitFor([&] { return program_.Ended(&code); })) << "the program runs on";
   EXPECT_EQ(code, 0);
 }
 
