@@ -452,6 +452,21 @@ TEST_F(WeekFlowTest, EveryWayAWindowClosesLeavesAWindowOrAsksToQuit) {
   ASSERT_NO_FATAL_FAILURE(PlayTheFirstWeek());
   pump();
   EXPECT_TRUE(dialogs_.Messages().empty());
+  // The season's end: its message stands between the board and the manager.
+  Module1::week = 20;
+  ASSERT_NO_FATAL_FAILURE(WinARace());
+  dialogs_.AnswerMessage(fw::DialogButtonRole::Action);
+  ASSERT_NO_FATAL_FAILURE(ViewRaces());
+  ASSERT_EQ(Module1::season, 2);
+  // A document opened by another launch replaces the game on screen.
+  const fw::FolderItem file = File("season2.pant");
+  dialogs_.AnswerSave(file.NativePath());
+  app->RunMenuItem("saveas");
+  dialogs_.AnswerMessage(fw::DialogButtonRole::Alternate);
+  app->OpenDocument(file);
+  pump();
+  ASSERT_TRUE(Showing<class zw::infowin>());
+  EXPECT_EQ(dialogs_.Messages().size(), 2u);  // the season's message and the open's question
   EXPECT_FALSE(app->Quitting());
 
   const std::string question = "Do You want to save the game before you quit?";
