@@ -7,8 +7,10 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <map>
 #include <numeric>
 #include <set>
+#include <string>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/graphics.h"
@@ -192,35 +194,44 @@ TEST_F(List, AnUnsortableListIgnoresHeadingClicks) {
   EXPECT_EQ(list.Cell(0, 0), "a");
 }
 
-TEST_F(List, DraggingAHeadingDividerResizesAndDoesNotSort) {
-  // Guards against a press on a divider sorting the list instead of resizing its columns.
+TEST_F(List, DraggingAHeadingDividerMovesTheColumnsBeyondItAndDoesNotSort) {
+  // Guards against a press on a divider sorting the list instead of resizing its columns, and
+  // against a drag squeezing the columns beyond the divider (they read "Pa", "W", "Poi").
   Standings();
   const std::vector<int> before = Widths();
-  const int total = std::accumulate(before.begin(), before.end(), 0);
-  const int edge = before[0];  // the divider between "Name" and "Team"
+  const int edge = before[0];                  // the divider between "Name" and "Team"
+  const int teamEdge = before[0] + before[1];  // the divider between "Team" and "Pants"
   struct Case {
-    int to;                          // where the divider is dropped
+    int from, to;                    // where the divider is grabbed and dropped
     std::vector<int> expectChanged;  // the widths expected afterwards, -1: as before
   };
-  const int room = before[1] + before[2] + before[3] + before[4] + before[5] - 5 * 16;
   const Case cases[] = {
-      {edge + 30, {edge + 30, before[1] - 30, -1, -1, -1, -1}},   // the next column gives
-      {edge + 1000, {edge + room, 16, 16, 16, 16, 16}},           // all give, none below 16
-      {edge - 50, {edge - 50, before[1] + 50, -1, -1, -1, -1}},   // the next column takes
-      {-1000, {16, before[0] + before[1] - 16, -1, -1, -1, -1}},  // shrinks to 16 at most
+      {teamEdge, teamEdge + 80, {-1, before[1] + 80, -1, -1, -1, -1}},  // the rest cut at the edge
+      {edge, edge + 1000, {edge + 1000, -1, -1, -1, -1, -1}},
+      {teamEdge, teamEdge - 30, {-1, before[1] - 30, -1, -1, -1, before[5] + 30}},  // no gap
+      {edge, -1000, {16, -1, -1, -1, -1, before[5] + edge - 16}},                   // 16 at least
   };
   for (const auto& c : cases) {
     list.SetColumnWidths("6,2,1.5,1.5,2,2");  // back to the stored widths
     ASSERT_EQ(Widths(), before);
-    zwtest::Drag(Area()->viewport(), edge, 5, c.to, 5);
+    zwtest::Drag(Area()->viewport(), c.from, 5, c.to, 5);
     const std::vector<int> after = Widths();
     for (std::size_t k = 0; k < after.size(); ++k)
       EXPECT_EQ(after[k], c.expectChanged[k] < 0 ? before[k] : c.expectChanged[k])
-          << "drop at " << c.to << ", column " << k;
-    EXPECT_EQ(std::accumulate(after.begin(), after.end(), 0), total);
+          << "drag from " << c.from << " to " << c.to << ", column " << k;
     EXPECT_EQ(list.SortedColumn(), -1);
     EXPECT_EQ(Column(0), (std::vector<std::string>{"Zed", "Amy", "Max"}));
   }
+  // Moved columns keep their widths when the viewport narrows (a vertical scroll bar comes).
+  list.SetColumnWidths("6,2,1.5,1.5,2,2");
+  zwtest::Drag(Area()->viewport(), teamEdge, 5, teamEdge + 80, 5);
+  for (int i = 0; i < 20; ++i) list.AddRow("Row " + std::to_string(i));
+  zwtest::Pump();
+  ASSERT_TRUE(Area()->verticalScrollBar()->isVisible());
+  EXPECT_EQ(Widths(),
+            (std::vector<int>{before[0], before[1] + 80, before[2], before[3], before[4], before[5]}));
+  for (int i = 0; i < 20; ++i) list.RemoveRow(list.ListCount() - 1);
+  zwtest::Pump();
   // The widths stay through row changes; a click on the heading away from a divider sorts.
   list.SetColumnWidths("6,2,1.5,1.5,2,2");
   zwtest::Drag(Area()->viewport(), edge + 2, 5, edge + 22, 5);  // grabbed a little beside it
@@ -282,6 +293,49 @@ TEST_F(List, TheHorizontalScrollBarShowsWhileARowIsTooLong) {
   list.AddRow(longRow);
   zwtest::Pump();
   EXPECT_FALSE(bar->isVisible());
+}
+
+// Counts the events that reach a widget or any widget inside it.
+struct EventCount : QObject {
+  explicit EventCount(QWidget* root) : root_(root) { qApp->installEventFilter(this); }
+  ~EventCount() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (w && (w == root_ || root_->isAncestorOf(w))) ++counts[e->type()];
+    return false;
+  }
+  int Total() const {
+    int n = 0;
+    for (const auto& [type, count] : counts) n += count;
+    return n;
+  }
+  QWidget* root_;
+  std::map<int, int> counts;
+};
+
+TEST_F(List, AThousandChangesQueueOneLayoutAndEveryReadSeesThemAll) {
+  // Guards against each row change laying the list out at once: a long refresh spent nearly
+  // all its time there and filled the event queue with one posted event per change.
+  list.SetColumnCount(3);
+  list.SetHasHeading(true);
+  list.SetDefaultRowHeight(16);
+  zwtest::Pump();
+  QScrollBar* bar = Area()->verticalScrollBar();
+  for (int rows : {1000, 10}) {
+    EventCount events(list.Widget());
+    list.DeleteAllRows();
+    for (int r = 0; r < rows; ++r) {
+      list.AddRow("row " + std::to_string(r));
+      list.SetCell(list.LastIndex(), 1, std::to_string(r));
+      list.SetCell(list.LastIndex(), 2, std::to_string(2 * r));
+    }
+    // Read at once, the list's scroll range and widths are already those of every row.
+    list.SetListIndex(rows - 1);
+    EXPECT_EQ(bar->maximum(), std::max(rows - bar->pageStep(), 0)) << rows;
+    EXPECT_EQ(bar->value(), bar->maximum()) << rows;
+    zwtest::Pump();
+    EXPECT_LT(events.Total(), 40) << rows;
+  }
 }
 
 }  // namespace

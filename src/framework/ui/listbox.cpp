@@ -50,31 +50,10 @@ int Sum(const std::vector<int>& w, std::size_t from, std::size_t to) {
                          w.begin() + static_cast<std::ptrdiff_t>(to), 0);
 }
 
-// Moves the right edge of column `col` to content x `edge`. With a fixed total the columns on
-// the far side of the moved edge give or take the room, nearest first, none below kMinColumn;
-// otherwise column `col` alone changes.
-std::vector<int> MoveDivider(std::vector<int> w, std::size_t col, int edge, bool fixedTotal) {
-  const int left = Sum(w, 0, col);
-  if (!fixedTotal) {
-    w[col] = std::max(edge - left, kMinColumn);
-    return w;
-  }
-  const int delta = edge - (left + w[col]);
-  // Growing takes from the columns to the right; shrinking gives to the next column and takes
-  // from this one and those to its left.
-  const bool grow = delta > 0;
-  int room = 0;
-  for (std::size_t j = 0; j < w.size(); ++j)
-    if (grow ? j > col : j <= col) room += std::max(w[j] - kMinColumn, 0);
-  int move = std::min(std::abs(delta), room);
-  w[grow ? col : col + 1] += move;
-  for (std::size_t step = 0; step < w.size() && move > 0; ++step) {
-    if (grow ? col + 1 + step >= w.size() : step > col) break;
-    int& giver = w[grow ? col + 1 + step : col - step];
-    const int take = std::min(move, std::max(giver - kMinColumn, 0));
-    giver -= take;
-    move -= take;
-  }
+// Moves the right edge of column `col` to content x `edge`: that column alone changes, the
+// columns beyond it move along with their widths kept.
+std::vector<int> MoveDivider(std::vector<int> w, std::size_t col, int edge) {
+  w[col] = std::max(edge - Sum(w, 0, col), kMinColumn);
   return w;
 }
 
@@ -133,7 +112,10 @@ class ListBoxView : public QAbstractScrollArea {
     return w;
   }
 
-  void Relayout() {
+  // Lays the list out for its rows and size now, and repaints it unless asked not to (a
+  // layout from within a paint).
+  void Relayout(bool repaint = true) {
+    dirty_ = false;
     const int rows = VisibleRows();
     verticalScrollBar()->setRange(0, std::max(0, owner_->ListCount() - rows));
     verticalScrollBar()->setPageStep(rows);
@@ -142,12 +124,32 @@ class ListBoxView : public QAbstractScrollArea {
     horizontalScrollBar()->setRange(0, std::max(0, Sum(widths_, 0, widths_.size()) - vw));
     horizontalScrollBar()->setPageStep(std::max(vw, 1));
     horizontalScrollBar()->setSingleStep(kMinColumn);
-    viewport()->update();
+    if (repaint) viewport()->update();
   }
-  void EnsureLaidOut() {
-    if (widths_.size() != static_cast<std::size_t>(owner_->columns_)) widths_ = Widths();
+  // A change of rows, cells or settings only marks the layout stale and asks the event loop
+  // for one layout, so a refresh that adds thousands of rows lays the list out once.
+  void MarkDirty() {
+    dirty_ = true;
+    if (posted_) return;
+    posted_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          posted_ = false;
+          EnsureLaidOut();
+        },
+        Qt::QueuedConnection);
+  }
+  // Everything that paints, scrolls, measures or reads the layout comes through here first.
+  void EnsureLaidOut(bool repaint = true) {
+    if (dirty_) Relayout(repaint);
+  }
+  const std::vector<int>& LaidOutWidths() {
+    EnsureLaidOut();
+    return widths_;
   }
   void EnsureVisible(int row) {
+    EnsureLaidOut();
     const int rows = VisibleRows();
     if (row < First()) verticalScrollBar()->setValue(row);
     if (row >= First() + rows) verticalScrollBar()->setValue(row - rows + 1);
@@ -159,10 +161,33 @@ class ListBoxView : public QAbstractScrollArea {
     Relayout();
   }
   void scrollContentsBy(int, int) override { viewport()->update(); }
+  // Input and paints of the viewport, and of the scroll bars through the scroll area, see the
+  // current layout.
+  bool viewportEvent(QEvent* e) override {
+    switch (e->type()) {
+      case QEvent::Paint:
+        EnsureLaidOut(false);
+        break;
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+        EnsureLaidOut();
+        break;
+      default:
+        break;
+    }
+    return QAbstractScrollArea::viewportEvent(e);
+  }
+  bool event(QEvent* e) override {
+    if (e->type() == QEvent::Show || e->type() == QEvent::KeyPress || e->type() == QEvent::Wheel)
+      EnsureLaidOut();
+    return QAbstractScrollArea::event(e);
+  }
 
   void paintEvent(QPaintEvent*) override {
     ListBox& lb = *owner_;
-    EnsureLaidOut();
+    EnsureLaidOut(false);
     QPainter p(viewport());
     const int off = Offset();
     p.translate(-off, 0);
@@ -317,8 +342,7 @@ class ListBoxView : public QAbstractScrollArea {
         viewport()->unsetCursor();
       return;
     }
-    owner_->userWidths_ =
-        MoveDivider(widths_, static_cast<std::size_t>(dragged_), x - grab_, !owner_->scrollH_);
+    owner_->userWidths_ = MoveDivider(widths_, static_cast<std::size_t>(dragged_), x - grab_);
     Relayout();
   }
 
@@ -338,6 +362,8 @@ class ListBoxView : public QAbstractScrollArea {
  private:
   ListBox* owner_;
   std::vector<int> widths_;  // as laid out by the last Relayout
+  bool dirty_ = true;        // rows or settings changed since the last Relayout
+  bool posted_ = false;      // a layout is queued on the event loop
   int dragged_ = -1;         // the column whose divider is being dragged, -1 when none
   int grab_ = 0;             // where on the divider the press landed
 };
@@ -348,7 +374,7 @@ ListBox::ListBox(Window& owner) : Control(owner), view_(new ListBoxView(this)) {
 }
 
 void ListBox::Changed() {
-  if (Widget()) view_->Relayout();
+  if (Widget()) view_->MarkDirty();
 }
 
 void ListBox::ResetUserWidths() { userWidths_.clear(); }
@@ -380,8 +406,8 @@ void ListBox::SetScrollBarVertical(bool on) {
 
 int ListBox::ColumnWidth(int col) const {
   if (col < 0 || col >= columns_) throw OutOfBoundsException("list column " + Str(col));
-  const auto widths = Widget() ? view_->Widths() : ColumnPixelWidths(Width());
-  return widths[static_cast<std::size_t>(col)];
+  if (!Widget()) return ColumnPixelWidths(Width())[static_cast<std::size_t>(col)];
+  return view_->LaidOutWidths()[static_cast<std::size_t>(col)];
 }
 
 void ListBox::SetHasHeading(bool on) {
@@ -426,7 +452,11 @@ void ListBox::SetGridLinesVertical(GridLines g) {
 }
 
 void ListBox::AddRow(const std::string& text) {
-  rows_.push_back({text});
+  // Room for every column at once: the cells of a new row are usually set next.
+  std::vector<std::string> cells;
+  cells.reserve(static_cast<std::size_t>(columns_));
+  cells.push_back(text);
+  rows_.push_back(std::move(cells));
   lastIndex_ = ListCount() - 1;
   Changed();
 }
@@ -505,16 +535,11 @@ void ListBox::SortByColumn(int col, bool ascending) {
 std::vector<int> ListBox::ColumnPixelWidths(int total) const {
   if (userWidths_.size() == static_cast<std::size_t>(columns_)) {
     std::vector<int> out = userWidths_;
+    // The widths stand: a wide set is cut at the list's edge, a narrow one leaves no gap
+    // after the last column.
     const int sum = std::accumulate(out.begin(), out.end(), 0);
-    if (scrollH_) {
-      // Scrollable: the widths stand; a narrow set leaves no gap after the last column.
-      out.back() += std::max(total - sum, 0);
-      return out;
-    }
-    // Filling: the same proportions over the new width (a scroll bar came or went).
-    std::vector<double> want(out.begin(), out.end());
-    for (double& v : want) v = sum > 0 ? v * total / sum : 0;
-    return FillWidths(want, total);
+    out.back() += std::max(total - sum, 0);
+    return out;
   }
   std::vector<double> percent(static_cast<std::size_t>(columns_), -1.0);
   std::vector<double> share(static_cast<std::size_t>(columns_), 1.0);

@@ -26,6 +26,8 @@ std::vector<int> StableMergeOrder(int n, const std::function<int(int, int)>& com
 // With resizable columns a drag of a heading divider resizes instead; the columns then keep
 // the widths the user gave them until ColumnWidths or ColumnCount is set again.
 // Scroll bars show themselves only while the content needs them.
+// A change marks the layout stale; it is laid out once, before the list is next painted,
+// scrolled or measured, so filling it row by row costs no layout per row.
 class ListBox : public Control {
  public:
   explicit ListBox(Window& owner);
@@ -47,9 +49,9 @@ class ListBox : public Control {
   void SetDefaultRowHeight(int pixels);
   void SetGridLinesHorizontal(GridLines g);
   void SetGridLinesVertical(GridLines g);
-  // Without a horizontal scroll bar the columns fill the list's width, and a divider drag
-  // takes the room from the columns beyond it; with one, a column grows to its widest text
-  // and a divider drag changes that column alone.
+  // Without a horizontal scroll bar the columns fill the list's width; with one, a column
+  // grows to its widest text. A divider drag changes that column alone: the columns beyond it
+  // move with their widths kept, cut at the list's edge where they no longer fit.
   bool ColumnsResizable() const { return resizable_; }
   void SetColumnsResizable(bool on) { resizable_ = on; }
   bool ScrollBarHorizontal() const { return scrollH_; }
