@@ -104,10 +104,11 @@ class ListBoxView : public QAbstractScrollArea {
     std::vector<int> w = lb.ColumnPixelWidths(viewport()->width());
     if (lb.scrollH_ && lb.userWidths_.empty()) {
       const QFontMetrics fm(CellFont());
-      for (const auto& cells : lb.rows_)
-        for (std::size_t c = 0; c < cells.size() && c < w.size(); ++c)
-          w[c] =
-              std::max(w[c], kTextLeft + fm.horizontalAdvance(QString::fromStdString(cells[c])) + kTextRight);
+      for (std::size_t k = 0; k < lb.cells_.size(); ++k) {
+        const std::size_t c = k % w.size();
+        w[c] = std::max(w[c],
+                        kTextLeft + fm.horizontalAdvance(QString::fromStdString(lb.cells_[k])) + kTextRight);
+      }
     }
     return w;
   }
@@ -380,7 +381,17 @@ void ListBox::Changed() {
 void ListBox::ResetUserWidths() { userWidths_.clear(); }
 
 void ListBox::SetColumnCount(int n) {
-  columns_ = std::max(n, 1);
+  n = std::max(n, 1);
+  if (n != columns_ && rowCount_ > 0) {
+    // The rows keep the cells of the columns that stay.
+    std::deque<std::string> cells(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(n));
+    for (int r = 0; r < rowCount_; ++r)
+      for (int c = 0; c < std::min(n, columns_); ++c)
+        cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(n) + static_cast<std::size_t>(c)] =
+            std::move(cells_[At(r, c)]);
+    cells_ = std::move(cells);
+  }
+  columns_ = n;
   headings_.resize(static_cast<std::size_t>(columns_));
   ResetUserWidths();
   Changed();
@@ -451,26 +462,31 @@ void ListBox::SetGridLinesVertical(GridLines g) {
   Changed();
 }
 
+std::size_t ListBox::At(int row, int col) const {
+  return static_cast<std::size_t>(row) * static_cast<std::size_t>(columns_) + static_cast<std::size_t>(col);
+}
+
 void ListBox::AddRow(const std::string& text) {
-  // Room for every column at once: the cells of a new row are usually set next.
-  std::vector<std::string> cells;
-  cells.reserve(static_cast<std::size_t>(columns_));
-  cells.push_back(text);
-  rows_.push_back(std::move(cells));
+  cells_.push_back(text);
+  for (int c = 1; c < columns_; ++c) cells_.emplace_back();
+  ++rowCount_;
   lastIndex_ = ListCount() - 1;
   Changed();
 }
 
 void ListBox::RemoveRow(int row) {
   CheckCell(row, 0);
-  rows_.erase(rows_.begin() + row);
+  cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(At(row, 0)),
+               cells_.begin() + static_cast<std::ptrdiff_t>(At(row + 1, 0)));
+  --rowCount_;
   if (selected_ == row) selected_ = -1;
   if (selected_ > row) --selected_;
   Changed();
 }
 
 void ListBox::DeleteAllRows() {
-  rows_.clear();
+  cells_.clear();
+  rowCount_ = 0;
   const bool hadSelection = selected_ >= 0;
   selected_ = -1;
   lastIndex_ = -1;
@@ -485,15 +501,12 @@ void ListBox::CheckCell(int row, int col) const {
 
 std::string ListBox::Cell(int row, int col) const {
   CheckCell(row, col);
-  const auto& cells = rows_[static_cast<std::size_t>(row)];
-  return static_cast<std::size_t>(col) < cells.size() ? cells[static_cast<std::size_t>(col)] : std::string();
+  return cells_[At(row, col)];
 }
 
 void ListBox::SetCell(int row, int col, const std::string& text) {
   CheckCell(row, col);
-  auto& cells = rows_[static_cast<std::size_t>(row)];
-  if (cells.size() <= static_cast<std::size_t>(col)) cells.resize(static_cast<std::size_t>(col) + 1);
-  cells[static_cast<std::size_t>(col)] = text;
+  cells_[At(row, col)] = text;
   Changed();
 }
 
@@ -518,14 +531,16 @@ void ListBox::SortByColumn(int col, bool ascending) {
                                    Qt::CaseInsensitive);
   };
   const std::vector<int> order = StableMergeOrder(ListCount(), compare);
-  std::vector<std::vector<std::string>> sorted;
-  sorted.reserve(rows_.size());
+  std::deque<std::string> sorted(cells_.size());
   int newSelected = -1;
   for (std::size_t i = 0; i < order.size(); ++i) {
-    sorted.push_back(std::move(rows_[static_cast<std::size_t>(order[i])]));
-    if (order[i] == selected_) newSelected = static_cast<int>(i);
+    const int row = static_cast<int>(i);
+    std::move(cells_.begin() + static_cast<std::ptrdiff_t>(At(order[i], 0)),
+              cells_.begin() + static_cast<std::ptrdiff_t>(At(order[i] + 1, 0)),
+              sorted.begin() + static_cast<std::ptrdiff_t>(At(row, 0)));
+    if (order[i] == selected_) newSelected = row;
   }
-  rows_ = std::move(sorted);
+  cells_ = std::move(sorted);
   selected_ = newSelected;
   sortColumn_ = col;
   sortAscending_ = ascending;

@@ -1,6 +1,7 @@
 // List box: rows of text cells in columns, with a heading, cell hooks and a stable sort.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -68,7 +69,7 @@ class ListBox : public Control {
   void DeleteAllRows();
   std::string Cell(int row, int col) const;
   void SetCell(int row, int col, const std::string& text);
-  int ListCount() const { return static_cast<int>(rows_.size()); }
+  int ListCount() const { return rowCount_; }
   // The selected row, -1 when none.
   int ListIndex() const { return selected_; }
   void SetListIndex(int row);
@@ -93,6 +94,7 @@ class ListBox : public Control {
  private:
   friend class ListBoxView;
   void CheckCell(int row, int col) const;
+  std::size_t At(int row, int col) const;
   void Changed();
   // The columns' widths for a content area `total` pixels wide, before any growth to fit text.
   std::vector<int> ColumnPixelWidths(int total) const;
@@ -103,7 +105,10 @@ class ListBox : public Control {
   std::string widths_;
   bool hasHeading_ = false;
   std::vector<std::string> headings_;
-  std::vector<std::vector<std::string>> rows_;
+  // The cells row after row, ColumnCount of them to a row; in chunks, so a long list grows
+  // without copying and holds no spare room.
+  std::deque<std::string> cells_;
+  int rowCount_ = 0;
   std::string font_;
   int size_ = 0;
   int rowHeight_ = 0;
