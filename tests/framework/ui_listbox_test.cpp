@@ -263,6 +263,32 @@ TEST_F(List, ASortedHeadingStillShowsItsLabel) {
   }
 }
 
+TEST_F(List, EveryHeadingKeepsItsWholeLabelBesideItsSortArrow) {
+  // Guards against the sort arrow taking the room of a narrow column's label ("Wins" read "Win").
+  Standings();
+  QWidget* viewport = Area()->viewport();
+  const int headingHeight = 18;
+  const QImage unsorted = viewport->grab().toImage().copy(0, 0, viewport->width(), headingHeight);
+  const QFontMetrics fm(viewport->font());
+  int left = 0;
+  int arrows = 0;
+  for (int c = 0; c < 6; ++c) {
+    const int width = list.ColumnWidth(c);
+    // The label starts 2 pixels into its column.
+    const int labelEnd = std::min(2 + fm.horizontalAdvance(QString::fromStdString(list.Heading(c))), width);
+    for (bool ascending : {true, false}) {
+      list.SortByColumn(c, ascending);
+      const QImage sorted = viewport->grab().toImage().copy(0, 0, viewport->width(), headingHeight);
+      EXPECT_EQ(sorted.copy(left, 0, labelEnd, headingHeight),
+                unsorted.copy(left, 0, labelEnd, headingHeight))
+          << list.Heading(c) << (ascending ? " ascending" : " descending");
+      if (sorted != unsorted) ++arrows;
+    }
+    left += width;
+  }
+  EXPECT_GE(arrows, 8);  // the columns with room beside their label show the arrow
+}
+
 TEST_F(List, TheHorizontalScrollBarShowsWhileARowIsTooLong) {
   const std::string longRow =
       "The Great Northern Trouser Derby ($12345  25 racers) : Entry Cost: $108 and more text";

@@ -44,6 +44,11 @@ constexpr int kTextLeft = 4;   // a cell's text starts this far in
 constexpr int kTextRight = 2;  // and keeps this far from the cell's right edge
 constexpr int kMinColumn = 16;
 constexpr int kGrip = 4;  // a press this close to a heading divider grabs it
+// A heading's sort arrow: its width, its distance from the column's right edge, and the least
+// gap between it and the label.
+constexpr int kArrowWidth = 7;
+constexpr int kArrowMargin = 1;
+constexpr int kArrowGap = 1;
 
 int Sum(const std::vector<int>& w, std::size_t from, std::size_t to) {
   return std::accumulate(w.begin() + static_cast<std::ptrdiff_t>(from),
@@ -277,9 +282,32 @@ class ListBoxView : public QAbstractScrollArea {
                        : col == 0               ? QStyleOptionHeader::Beginning
                        : col + 1 == lb.columns_ ? QStyleOptionHeader::End
                                                 : QStyleOptionHeader::Middle;
-        if (col == lb.sortColumn_)
-          opt.sortIndicator = lb.sortAscending_ ? QStyleOptionHeader::SortDown : QStyleOptionHeader::SortUp;
+        // The label is laid out as if unsorted, so the arrow never cuts it; the arrow goes in
+        // the room right of the label, and is left out where the label needs that room.
+        // The style leaves the painter clipped to nothing when it had no clip before.
+        p.save();
         style()->drawControl(QStyle::CE_Header, &opt, &p, this);
+        p.restore();
+        if (col == lb.sortColumn_) {
+          const QRect label = style()->subElementRect(QStyle::SE_HeaderLabel, &opt, this);
+          const int labelRight = label.left() + opt.fontMetrics.horizontalAdvance(opt.text);
+          const int arrowLeft = opt.rect.right() - kArrowMargin - kArrowWidth + 1;
+          if (labelRight + kArrowGap <= arrowLeft) {
+            // A small triangle: pointing down for an ascending sort, up for a descending one.
+            const double mid = opt.rect.center().y() + 0.5;
+            const double half = kArrowWidth / 4.0;
+            const double l = arrowLeft, r = arrowLeft + kArrowWidth, c = arrowLeft + kArrowWidth / 2.0;
+            const double tip = lb.sortAscending_ ? mid + half : mid - half;
+            const double base = lb.sortAscending_ ? mid - half : mid + half;
+            const QPointF triangle[] = {{l, base}, {r, base}, {c, tip}};
+            p.save();
+            p.setRenderHint(QPainter::Antialiasing);
+            p.setPen(Qt::NoPen);
+            p.setBrush(palette().color(QPalette::ButtonText));
+            p.drawPolygon(triangle, 3);
+            p.restore();
+          }
+        }
         x += widths_[static_cast<std::size_t>(col)];
       }
     }
