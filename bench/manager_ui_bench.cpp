@@ -88,14 +88,23 @@ storage::GameDocument LongGame(int results) {
 
 // The document file of each size, written once.
 const fw::FolderItem& DocumentOf(int results) {
+  // The folder of the files, removed at the end of the run.
+  struct Folder {
+    Folder() {
+      char name[] = "/tmp/zw-manager-bench-XXXXXX";
+      if (::mkdtemp(name)) path = name;
+    }
+    ~Folder() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+  };
+  static const Folder folder;
   static std::map<int, fw::FolderItem> files;
-  static const std::filesystem::path folder = [] {
-    char name[] = "/tmp/zw-manager-bench-XXXXXX";
-    return std::filesystem::path(::mkdtemp(name) ? name : "/tmp");
-  }();
   auto it = files.find(results);
   if (it != files.end()) return it->second;
-  const fw::FolderItem file(folder / ("long-" + std::to_string(results) + ".pant"));
+  const fw::FolderItem file(folder.path / ("long-" + std::to_string(results) + ".pant"));
   auto out = fw::BinaryStream::Create(file);
   storage::encodegame(out, LongGame(results));
   out.Close();

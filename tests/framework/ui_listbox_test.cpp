@@ -181,6 +181,27 @@ TEST_F(List, ColumnSharesAndBounds) {
   EXPECT_EQ(list.LastIndex(), -1);
 }
 
+TEST_F(List, ARefillShowsNoCellOfTheRowsBefore) {
+  // Guards the reuse of the cells that DeleteAllRows leaves: a refill starts from empty cells.
+  list.SetColumnCount(3);
+  Fill({{"a", "1", "x"}, {"b", "2", "y"}, {"c", "3", "z"}});
+  list.DeleteAllRows();
+  Fill({{"d"}, {"e", "5"}});
+  EXPECT_EQ(list.ListCount(), 2);
+  EXPECT_EQ(Column(1), (std::vector<std::string>{"", "5"}));
+  EXPECT_EQ(Column(2), (std::vector<std::string>{"", ""}));
+  EXPECT_THROW(list.Cell(2, 0), fw::OutOfBoundsException);
+  list.SortByColumn(0, false);
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"e", "d"}));
+  list.DeleteAllRows();
+  list.AddRow("f");
+  list.RemoveRow(0);
+  list.SetColumnCount(2);
+  list.AddRow("g");
+  EXPECT_EQ(Column(0), (std::vector<std::string>{"g"}));
+  EXPECT_EQ(Column(1), (std::vector<std::string>{""}));
+}
+
 TEST_F(List, AnUnsortableListIgnoresHeadingClicks) {
   list.SetHasHeading(true);
   list.SetHeading(0, "Races This Week:");

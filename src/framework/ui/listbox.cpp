@@ -109,7 +109,7 @@ class ListBoxView : public QAbstractScrollArea {
     std::vector<int> w = lb.ColumnPixelWidths(viewport()->width());
     if (lb.scrollH_ && lb.userWidths_.empty()) {
       const QFontMetrics fm(CellFont());
-      for (std::size_t k = 0; k < lb.cells_.size(); ++k) {
+      for (std::size_t k = 0; k < lb.At(lb.rowCount_, 0); ++k) {
         const std::size_t c = k % w.size();
         w[c] = std::max(w[c],
                         kTextLeft + fm.horizontalAdvance(QString::fromStdString(lb.cells_[k])) + kTextRight);
@@ -122,6 +122,7 @@ class ListBoxView : public QAbstractScrollArea {
   // layout from within a paint).
   void Relayout(bool repaint = true) {
     dirty_ = false;
+    owner_->DropSpareCells();
     const int rows = VisibleRows();
     verticalScrollBar()->setRange(0, std::max(0, owner_->ListCount() - rows));
     verticalScrollBar()->setPageStep(rows);
@@ -408,8 +409,11 @@ void ListBox::Changed() {
 
 void ListBox::ResetUserWidths() { userWidths_.clear(); }
 
+void ListBox::DropSpareCells() { cells_.resize(At(rowCount_, 0)); }
+
 void ListBox::SetColumnCount(int n) {
   n = std::max(n, 1);
+  DropSpareCells();
   if (n != columns_ && rowCount_ > 0) {
     // The rows keep the cells of the columns that stay.
     std::deque<std::string> cells(static_cast<std::size_t>(rowCount_) * static_cast<std::size_t>(n));
@@ -495,8 +499,12 @@ std::size_t ListBox::At(int row, int col) const {
 }
 
 void ListBox::AddRow(const std::string& text) {
-  cells_.push_back(text);
-  for (int c = 1; c < columns_; ++c) cells_.emplace_back();
+  const std::size_t first = At(rowCount_, 0);
+  if (cells_.size() < first + static_cast<std::size_t>(columns_))
+    cells_.resize(first + static_cast<std::size_t>(columns_));
+  // A slot left by DeleteAllRows is written over in place, its room reused.
+  cells_[first] = text;
+  for (int c = 1; c < columns_; ++c) cells_[first + static_cast<std::size_t>(c)].clear();
   ++rowCount_;
   lastIndex_ = ListCount() - 1;
   Changed();
@@ -504,6 +512,7 @@ void ListBox::AddRow(const std::string& text) {
 
 void ListBox::RemoveRow(int row) {
   CheckCell(row, 0);
+  DropSpareCells();
   cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(At(row, 0)),
                cells_.begin() + static_cast<std::ptrdiff_t>(At(row + 1, 0)));
   --rowCount_;
@@ -513,7 +522,8 @@ void ListBox::RemoveRow(int row) {
 }
 
 void ListBox::DeleteAllRows() {
-  cells_.clear();
+  // The cells stay as spare slots, so that a refill (a refresh) writes over them in place
+  // instead of freeing and allocating every cell again; the next layout drops what is left.
   rowCount_ = 0;
   const bool hadSelection = selected_ >= 0;
   selected_ = -1;
@@ -559,6 +569,7 @@ void ListBox::SortByColumn(int col, bool ascending) {
                                    Qt::CaseInsensitive);
   };
   const std::vector<int> order = StableMergeOrder(ListCount(), compare);
+  DropSpareCells();
   std::deque<std::string> sorted(cells_.size());
   int newSelected = -1;
   for (std::size_t i = 0; i < order.size(); ++i) {

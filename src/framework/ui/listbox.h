@@ -95,6 +95,8 @@ class ListBox : public Control {
   friend class ListBoxView;
   void CheckCell(int row, int col) const;
   std::size_t At(int row, int col) const;
+  // Frees the slots beyond the last row that DeleteAllRows left for reuse.
+  void DropSpareCells();
   void Changed();
   // The columns' widths for a content area `total` pixels wide, before any growth to fit text.
   std::vector<int> ColumnPixelWidths(int total) const;
@@ -105,8 +107,8 @@ class ListBox : public Control {
   std::string widths_;
   bool hasHeading_ = false;
   std::vector<std::string> headings_;
-  // The cells row after row, ColumnCount of them to a row; in chunks, so a long list grows
-  // without copying and holds no spare room.
+  // The cells row after row, ColumnCount of them to a row, then spare slots left by
+  // DeleteAllRows; in chunks, so a long list grows without copying.
   std::deque<std::string> cells_;
   int rowCount_ = 0;
   std::string font_;
