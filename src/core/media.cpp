@@ -156,6 +156,11 @@ const std::vector<SoundEntry>& Sounds() {
   return table;
 }
 
+void ForgetPicture(std::shared_ptr<fw::Picture> (*accessor)()) {
+  for (const PictureEntry& e : Pictures())
+    if (e.accessor == accessor) caches().pictures.erase(e.number);
+}
+
 void SetPictureLoader(PictureLoader loader) {
   caches().pictureLoader = std::move(loader);
   caches().pictureLoaderInstalled = true;

@@ -81,6 +81,10 @@ struct SoundEntry {
 const std::vector<PictureEntry>& Pictures();
 const std::vector<SoundEntry>& Sounds();
 
+// Lets go of the picture that the accessor keeps: its next call loads it again. For the
+// pictures of a window that has closed and that nothing else shows.
+void ForgetPicture(std::shared_ptr<fw::Picture> (*accessor)());
+
 // Where the accessors load from; the default is the application's resources (the nil-object
 // exception when it has none). Tests install their own.
 using PictureLoader = std::function<std::shared_ptr<fw::Picture>(int number)>;

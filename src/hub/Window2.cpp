@@ -54,6 +54,11 @@ void Window2::OnOpen() {
   backstuff->Graphics().SetForeColor(fw::RGB(255, 255, 255));
 }
 
+void Window2::OnClose() {
+  // The logos are shown by the intro alone: a later intro loads them again.
+  for (auto logo : {zwickslogo1, zwickslogo2, zwickslogo3, zwickslogo4}) media::ForgetPicture(logo);
+}
+
 void Window2::Timer1_Action() {
   animcount = fw::Add(animcount, 1);
   const Integer t = animcount;

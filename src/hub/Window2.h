@@ -24,6 +24,7 @@ class Window2 : public fw::Window {
   Window2();
 
   void OnOpen() override;
+  void OnClose() override;
   bool OnKeyDown(const std::string& key) override;
   bool OnMouseDown(int x, int y) override;
 

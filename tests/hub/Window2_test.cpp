@@ -155,6 +155,20 @@ TEST_F(IntroTest, SoundStartsAtTick20AndIsLeftPlayingAtTheFinish) {
   sound->Stop();
 }
 
+TEST_F(IntroTest, TheLogosAreLetGoOnceTheIntroHasClosed) {
+  // Guards against the intro's logos staying in memory for the rest of the game.
+  auto& w = zw::Window2();
+  Tick(w, 300);  // every logo has been shown
+  const std::vector<std::weak_ptr<fw::Picture>> logos = {zw::zwickslogo1(), zw::zwickslogo2(),
+                                                         zw::zwickslogo3(), zw::zwickslogo4()};
+  for (const auto& logo : logos) ASSERT_FALSE(logo.expired());
+  Tick(w, 488 - 300);
+  zwtest::CloseAllWindows();  // runs the deferred deletions
+  for (std::size_t i = 0; i < logos.size(); ++i) EXPECT_TRUE(logos[i].expired()) << "logo " << i + 1;
+  // They come back at their next use.
+  EXPECT_EQ(Grey(zw::zwickslogo1(), 0, 0), kLogo1);
+}
+
 TEST_F(IntroTest, AKeyBeforeTick20SkipsWithoutSound) {
   auto& w = zw::Window2();
   auto sound = zw::burgertime_dies();
