@@ -13,6 +13,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <deque>
 #include <optional>
 
 #include "framework/base/runtime.h"
@@ -160,7 +161,7 @@ class KeptProgressBar : public QProgressBar {
     const Key key = KeyOf(opt, *under);
     if (kept_.isNull() || !(key == key_)) {
       std::optional<QImage> joined = Joined(opt, key);
-      kept_ = joined ? *std::move(joined) : Drawn(opt, *under);
+      kept_ = joined ? *std::move(joined) : DrawnOnce(opt, key);
       key_ = key;
     }
     QPainter p(this);
@@ -175,7 +176,7 @@ class KeptProgressBar : public QProgressBar {
     const QStyle* style = nullptr;
     QStyle::State state;
     QPalette::ColorGroup group = QPalette::Active;
-    qint64 palette = 0;
+    QPalette palette;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     Qt::Orientation orientation = Qt::Horizontal;
     bool inverted = false;
@@ -230,7 +231,7 @@ class KeptProgressBar : public QProgressBar {
           style(),
           opt.state,
           opt.palette.currentColorGroup(),
-          opt.palette.cacheKey(),
+          opt.palette,
           opt.direction,
           orientation(),
           opt.invertedAppearance,
@@ -248,6 +249,39 @@ class KeptProgressBar : public QProgressBar {
       k.shown = FilledLength(opt) * 4 + (opt.progress > opt.minimum ? 2 : 0) +
                 (opt.progress == opt.maximum ? 1 : 0);
     return k;
+  }
+
+  // Bars of one look are drawn alike in every window: the paintings that could not be put
+  // together (the first and last few pixels of a race) and the looks are kept for all bars,
+  // the most recent few of each. Drawing a bar wakes Qt's thread pool for its fills.
+  static constexpr std::size_t kKeptDrawings = 24;
+  static constexpr std::size_t kKeptLooks = 4;
+  struct Look {
+    Key look;
+    QImage empty, full, half;
+    bool joinable = false;
+  };
+  static std::deque<std::pair<Key, QImage>>& Drawings() {
+    static std::deque<std::pair<Key, QImage>> kept;
+    return kept;
+  }
+  static std::deque<Look>& Looks() {
+    static std::deque<Look> kept;
+    return kept;
+  }
+  template <class T>
+  static void KeepRecent(std::deque<T>& kept, T item, std::size_t most) {
+    kept.push_front(std::move(item));
+    if (kept.size() > most) kept.pop_back();
+  }
+
+  QImage DrawnOnce(const QStyleOptionProgressBar& opt, const Key& key) const {
+    auto& kept = Drawings();
+    for (const auto& [k, image] : kept)
+      if (k == key) return image;
+    QImage image = Drawn(opt, QColor::fromRgba(key.under));
+    KeepRecent(kept, std::make_pair(key, image), kKeptDrawings);
+    return image;
   }
 
   // The style's painting over the colour beneath, in the order a direct paint would blend it.
@@ -287,35 +321,35 @@ class KeptProgressBar : public QProgressBar {
     Key look = key;
     look.shown = 0;
     const QColor under = QColor::fromRgba(key.under);
-    if (!(look == look_)) {
-      look_ = look;
+    auto& looks = Looks();
+    auto found = std::find_if(looks.begin(), looks.end(), [&](const Look& l) { return l.look == look; });
+    if (found == looks.end()) {
+      Look l{look, {}, {}, {}, false};
       const int mid = width() / 2;
-      empty_ = DrawnAt(opt, opt.minimum, under);
-      full_ = DrawnAt(opt, ProgressFor(opt, width() - 1), under);
-      half_ = DrawnAt(opt, ProgressFor(opt, mid), under);
+      l.empty = DrawnAt(opt, opt.minimum, under);
+      l.full = DrawnAt(opt, ProgressFor(opt, width() - 1), under);
+      l.half = DrawnAt(opt, ProgressFor(opt, mid), under);
       // The style may draw otherwise than this expects: then every length is drawn.
       const qint64 probe = mid / 2 + 1;
-      joinable_ = Join(probe) == DrawnAt(opt, ProgressFor(opt, probe), under);
+      l.joinable = Join(l, probe) == DrawnAt(opt, ProgressFor(opt, probe), under);
+      KeepRecent(looks, std::move(l), kKeptLooks);
+      found = looks.begin();
     }
-    if (!joinable_) return std::nullopt;
-    return Join(length);
+    if (!found->joinable) return std::nullopt;
+    return Join(*found, length);
   }
 
-  QImage Join(qint64 length) const {
+  QImage Join(const Look& l, qint64 length) const {
     const int end = static_cast<int>(length);
     const int mid = width() / 2;
-    QImage out = empty_.copy();
-    CopyColumns(full_, out, 0, end - kCapBefore, 0);
-    CopyColumns(half_, out, end - kCapBefore, kCapBefore + kCapAfter, end - mid);
+    QImage out = l.empty.copy();
+    CopyColumns(l.full, out, 0, end - kCapBefore, 0);
+    CopyColumns(l.half, out, end - kCapBefore, kCapBefore + kCapAfter, end - mid);
     return out;
   }
 
   QImage kept_;
   Key key_;
-  // The kept paintings of one look (everything but the progress).
-  Key look_;
-  QImage empty_, full_, half_;
-  bool joinable_ = false;
 };
 
 }  // namespace
