@@ -8,19 +8,20 @@
 
 namespace fw {
 
-// Where the audio device stands. The mixer runs only while sounds play.
+// Where the mixer stands. It runs, with the audio device open, only while sounds play and for a
+// quiet spell after them.
 enum class AudioState {
-  Closed,   // no device open
-  Open,     // the device is open without a mixer: nothing has played for a quiet spell
+  Closed,   // no mixer and no device
   Paused,   // the mixer waits and the device is stopped: nothing plays
-  Playing,  // the mixer runs (a sound plays or has just been loaded or played)
+  Playing,  // the mixer runs: a sound plays or has just been played
 };
 
-// A sound with a volume. Without an audio device, or when its file does not load, it is a
-// silent stand-in: every member still works, nothing is heard and it never plays.
+// A sound with a volume. When its file does not load it is a silent stand-in: every member still
+// works, nothing is heard and it never plays. Without an audio device a sound plays in silence.
 class Sound {
  public:
-  // Loads a WAV (or any file libsndfile reads); never nil: failure gives the stand-in.
+  // Loads a WAV (or any file libsndfile reads) of at most a minute; never nil: failure gives the
+  // stand-in. The audio device is opened by the first Play, on the mixer thread.
   static std::shared_ptr<Sound> Load(const std::string& path);
   // A silent stand-in.
   Sound();
@@ -41,18 +42,21 @@ class Sound {
   // Length in seconds (0 for a stand-in).
   double Duration() const { return duration_; }
 
-  // The audio device's state.
   static AudioState State();
   // How long the mixer stays once nothing plays (default 2 s; negative restores it).
   static void SetQuietSpell(int ms);
-  // Closes the device and ends the mixer (done as the program ends): every loaded sound becomes
-  // a silent stand-in. A later Load opens the device again.
+  // How long a lost or missing device is left alone before a Play tries it again (default 3 s;
+  // negative restores it).
+  static void SetRetryDelay(int ms);
+  // Ends the mixer and closes the device (done as the program ends), waiting for it about half a
+  // second at most; a mixer held by a device that does not answer is left to end by itself.
+  // Every loaded sound becomes a silent stand-in; a later Load and Play open the device again.
   static void CloseAudio();
+  // Waits at most `ms` for every mixer thread to have ended (for tests).
+  static bool MixerEnded(int ms);
 
  private:
   struct Audio;
-  // Seconds left to play (negative when not playing); the caller holds the mixer's lock.
-  double TimeLeft() const;
 
   // Interleaved 16-bit samples; empty for a stand-in. The mixer reads them and the fields
   // below under the audio lock.
