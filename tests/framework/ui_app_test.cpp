@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
+#include <new>
 #include <stdexcept>
 
 #include "framework/ui/application.h"
@@ -24,14 +25,17 @@ using zwtest::PumpUntil;
 class TestApp : public fw::Application {
  public:
   TestApp() { SetInstanceName(""); }  // no socket unless a test asks for one
-  void NewDocument() override { ++newDocuments; }
+  void NewDocument() override {
+    ++newDocuments;
+    if (onNew) onNew();
+  }
   void OpenDocument(const fw::FolderItem& item) override {
     opened.push_back(item.NativePath());
     if (onOpen) onOpen();
   }
   int newDocuments = 0;
   std::vector<std::string> opened;
-  std::function<void()> onOpen;
+  std::function<void()> onOpen, onNew;
 };
 
 std::shared_ptr<fw::MenuBar> FileMenuWithQuit() {
@@ -116,6 +120,44 @@ TEST_F(AppTest, LaunchWithADocumentRaisesOpenDocumentWithItsFullPath) {
   EXPECT_TRUE(PumpUntil([&] { return app.opened.size() == 1; }));
   EXPECT_EQ(app.newDocuments, 0);
   EXPECT_EQ(app.opened[0], QDir::current().absoluteFilePath("games/week3.pant").toStdString());
+}
+
+// Regression: a launch whose first document failed (a sound file out of memory) left a program
+// without a window that went on listening, and took the documents of later launches.
+TEST_F(AppTest, ALaunchWhoseDocumentFailsBeforeAnyWindowShowsItsMessageAndEnds) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    bool windowFirst;  // a window shows before the failure
+  };
+  const Case cases[] = {
+      {"a new document", {}, false},
+      {"a document to open", {"games/week3.pant"}, false},
+      {"a new document after its window showed", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fw::InstallUnhandledExceptionDialog();
+    zwtest::ScriptedDialogs dialogs;
+    dialogs.AnswerAllMessages(fw::DialogButtonRole::Action);
+    TestApp app;
+    app.onNew = app.onOpen = [&] {
+      if (c.windowFirst) fw::Instance<Doc2>().Show();
+      throw std::bad_alloc();
+    };
+    EXPECT_TRUE(app.Launch(c.arguments));
+    EXPECT_TRUE(PumpUntil([&] { return !dialogs.Messages().empty(); }));
+    Pump();
+    ASSERT_EQ(dialogs.Messages().size(), 1u);
+    const std::string consequence =
+        c.windowFirst ? "The application keeps running." : "The application cannot go on and quits.";
+    EXPECT_NE(dialogs.Messages()[0].explanation.find(consequence), std::string::npos)
+        << dialogs.Messages()[0].explanation;
+    EXPECT_EQ(app.Quitting(), !c.windowFirst);
+    EXPECT_EQ(app.ExitCode(), c.windowFirst ? 0 : fw::Application::kLaunchFailedExitCode);
+    fw::DiscardAllWindows();
+    Pump();
+  }
 }
 
 TEST_F(AppTest, ClosingTheLastVisibleWindowRunsQuitAndACancelKeepsTheWindow) {

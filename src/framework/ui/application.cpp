@@ -284,7 +284,7 @@ bool Application::Launch(const std::vector<std::string>& documents) {
     RequestOpen(file);
   } else {
     QTimer::singleShot(0, context_.get(), [this] {
-      if (!quitting_) Dispatch([this] { NewDocument(); });
+      if (!quitting_) RunLaunchEvent([this] { NewDocument(); });
     });
   }
   return true;
@@ -336,9 +336,26 @@ void Application::CheckForWindows() {
     windowCheckHeld_ = true;
     return;
   }
+  if (!AnyWindowShows()) Dispatch([this] { LastWindowClosed(); });
+}
+
+bool Application::AnyWindowShows() {
   for (const Window* w : AllWindows())
-    if (w->Kind() != WindowKind::Floating && w->Visible()) return;
-  Dispatch([this] { LastWindowClosed(); });
+    if (w->Kind() != WindowKind::Floating && w->Visible()) return true;
+  return false;
+}
+
+void Application::RunLaunchEvent(const std::function<void()>& event) {
+  bool done = false;
+  Dispatch([&] {
+    event();
+    done = true;
+  });
+  if (done || quitting_ || AnyWindowShows()) return;
+  // Nothing shows that the program runs: it says why and ends, rather than stay unseen and take
+  // the documents of later launches.
+  ShowPendingExceptionMessage();
+  Quit(kLaunchFailedExitCode);
 }
 
 void Application::RequestOpen(const std::string& path) {
@@ -365,7 +382,7 @@ void Application::ScheduleDelivery() {
     if (quitting_ || heldOpens_.empty() || detail::ModalDepth() > 0) return;
     const std::string path = heldOpens_.front();
     heldOpens_.pop_front();
-    Dispatch([this, &path] { OpenDocument(FolderItem(std::filesystem::path(path))); });
+    RunLaunchEvent([this, &path] { OpenDocument(FolderItem(std::filesystem::path(path))); });
     if (!heldOpens_.empty()) ScheduleDelivery();
   });
 }

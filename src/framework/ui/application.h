@@ -105,6 +105,8 @@ class Application {
   int Run();
   // Ends every modal loop and the event loop; windows are discarded without events.
   void Quit(int exitCode = 0);
+  // The exit code of a launch whose document (new or opened) failed before any window showed.
+  static constexpr int kLaunchFailedExitCode = 2;
   bool Quitting() const { return quitting_; }
   int ExitCode() const { return exitCode_; }
 
@@ -122,6 +124,8 @@ class Application {
   // Schedules the check for a program left without a window; held while a modal loop runs.
   void ScheduleWindowCheck();
   void CheckForWindows();
+  static bool AnyWindowShows();
+  void RunLaunchEvent(const std::function<void()>& event);
 
   std::shared_ptr<MenuBar> menuBar_;
   std::map<std::string, std::function<bool()>> handlers_;
