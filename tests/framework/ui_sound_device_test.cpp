@@ -192,7 +192,7 @@ TEST_F(SoundDevice, ALostDeviceIsClosedAndTheSoundEndsInSilence) {
     sound->Play();
     EXPECT_TRUE(zwtest::WaitUntil([&] { return script->closes == 1; }));
     EXPECT_TRUE(Ends(*sound));
-    EXPECT_LT(script->writes, 30);  // no spinning on the dead device
+    EXPECT_LT(script->writes, 100);  // no spinning on the dead device (one write per wait at most)
     const int writes = script->writes;
     // The mixer ends as usual.
     fw::Sound::CloseAudio();

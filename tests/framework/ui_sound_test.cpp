@@ -133,6 +133,9 @@ TEST(Sound, ADamagedFileGivesTheStandInWithoutTakingItsHeaderAtItsWord) {
       {"a WAV at 1,000 Hz", wav(1, 1000, 100), 0},
       {"a WAV of 61 s plays its first minute", wav(1, 4000, 61 * 4000), 60},
   };
+  // From a quiet start: no mixer left by an earlier test.
+  fw::Sound::CloseAudio();
+  ASSERT_TRUE(fw::Sound::MixerEnded(5000));
   const long before = PeakKilobytes();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -45,7 +45,7 @@ constexpr unsigned int kLatencyUs = 60000;     // what the device holds ahead
 constexpr int kFractionBits = 32;              // of a sound's position
 constexpr auto kBusyWait = milliseconds(500);  // for a device another program holds
 constexpr int kWaitSliceMs = 100;              // between looks at the end of the run
-constexpr auto kStall = milliseconds(1000);    // without room: the device has gone
+constexpr auto kStall = milliseconds(3000);    // without room: the device has gone
 constexpr auto kExitWait = milliseconds(500);
 constexpr int kDefaultQuietMs = 2000;
 constexpr int kDefaultRetryMs = 3000;
@@ -94,8 +94,16 @@ class AlsaDevice : public AudioDevice {
       std::this_thread::sleep_for(milliseconds(20));
     }
     if (r < 0) return nullptr;
+    // Playback starts with the first period, and a wait ends once a period fits: the defaults
+    // (whole periods of the device's own size) may never be reached by writes of ours that do
+    // not block, and a stream that never starts never has room.
+    snd_pcm_sw_params_t* sw = nullptr;
+    snd_pcm_sw_params_alloca(&sw);
     if (snd_pcm_set_params(pcm, SND_PCM_FORMAT_S16, SND_PCM_ACCESS_RW_INTERLEAVED, kChannels, kRate, 1,
-                           kLatencyUs) < 0) {
+                           kLatencyUs) < 0 ||
+        snd_pcm_sw_params_current(pcm, sw) < 0 ||
+        snd_pcm_sw_params_set_start_threshold(pcm, sw, kPeriodFrames) < 0 ||
+        snd_pcm_sw_params_set_avail_min(pcm, sw, kPeriodFrames) < 0 || snd_pcm_sw_params(pcm, sw) < 0) {
       snd_pcm_close(pcm);
       return nullptr;
     }
@@ -103,8 +111,14 @@ class AlsaDevice : public AudioDevice {
   }
   ~AlsaDevice() override { snd_pcm_close(pcm_); }
 
+  // Writes what fits: asked for more than there is room for, ALSA takes nothing, and a stream
+  // that must be full to start (PulseAudio's) would wait for ever for its last few frames.
   long Write(const std::int16_t* frames, int count) override {
-    return snd_pcm_writei(pcm_, frames, static_cast<snd_pcm_uframes_t>(count));
+    const snd_pcm_sframes_t room = snd_pcm_avail_update(pcm_);
+    if (room < 0) return room;
+    if (room == 0) return -EAGAIN;
+    return snd_pcm_writei(pcm_, frames,
+                          static_cast<snd_pcm_uframes_t>(std::min<snd_pcm_sframes_t>(count, room)));
   }
   int Wait(int ms) override { return snd_pcm_wait(pcm_, ms); }
   int Recover(int error) override { return snd_pcm_recover(pcm_, error, 1); }
