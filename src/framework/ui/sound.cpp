@@ -548,6 +548,9 @@ void Sound::CloseAudio() {
       else
         audio.mixer.detach();
     });
+  } else if (audio.mixer.joinable()) {
+    // One that ended by itself after its quiet spell.
+    Unlocked(hold, [&] { audio.mixer.join(); });
   }
   // Every sound becomes a silent stand-in; its members keep working.
   for (Sound* s : audio.sounds) {
