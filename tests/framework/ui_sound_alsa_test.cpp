@@ -214,16 +214,17 @@ TEST_F(AlsaFile, StopEndsTheSoundAfterThePeriodMixedAlready) {
 }
 
 TEST_F(AlsaFile, TheDeviceClosesAfterTheQuietSpellAndOpensAgainForTheNextSound) {
-  fw::Sound::SetQuietSpell(300);
   gate_.Let(gate_.openMay);
   auto sound = Load(1, 44100, 600, [](int, int) { return Constant(3000); });
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     EXPECT_FALSE(HoldsOpen(out_));
+    fw::Sound::SetQuietSpell(60000);
     sound->Play();
     ASSERT_TRUE(zwtest::WaitUntil([] { return fw::Sound::State() == fw::AudioState::Paused; }));
     // Nothing plays: the device is stopped but still open for the quiet spell.
     EXPECT_TRUE(HoldsOpen(out_));
+    fw::Sound::SetQuietSpell(0);
     const std::vector<Frame> out = Output();
     EXPECT_EQ(fw::Sound::State(), fw::AudioState::Closed);
     EXPECT_FALSE(HoldsOpen(out_));

@@ -150,6 +150,7 @@ class SoundDevice : public ::testing::Test {
 };
 
 TEST_F(SoundDevice, TheDeviceOpensAtTheFirstPlayOnTheMixerThreadNotAtLoad) {
+  fw::Sound::SetQuietSpell(60000);
   auto script = NewScript();
   UseDevices(script);
   auto sound = Tone(0.1);

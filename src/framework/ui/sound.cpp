@@ -257,7 +257,11 @@ struct Sound::Audio {
           Unlocked(hold, [&] { device->Drop(); });
           continue;
         }
-        if (!wake.wait_for(hold, milliseconds(quietMs), [&] { return Over(mine) || AnyPlaying(); })) {
+        // The spell counts from here; a change of its length applies at once.
+        const auto quietSince = Clock::now();
+        while (!Over(mine) && !AnyPlaying() && Clock::now() < quietSince + milliseconds(quietMs))
+          wake.wait_until(hold, quietSince + milliseconds(quietMs));
+        if (!Over(mine) && !AnyPlaying()) {
           // The quiet spell has passed: the device closes, and the mixer ends unless a sound
           // came meanwhile.
           Unlocked(hold, [&] { device.reset(); });
@@ -519,6 +523,7 @@ void Sound::SetQuietSpell(int ms) {
   Audio& audio = Audio::Get();
   const std::lock_guard<std::mutex> hold(audio.lock);
   audio.quietMs = ms >= 0 ? ms : kDefaultQuietMs;
+  audio.wake.notify_all();
 }
 
 void Sound::SetRetryDelay(int ms) {
