@@ -521,14 +521,17 @@ TEST_F(WeekFlowTest, EveryWayAWindowClosesLeavesAWindowOrAsksToQuit) {
     fw::Dispatch(c.step);
     pump();
     ASSERT_EQ(dialogs_.Messages().size(), asked + (c.answer ? 1 : 0));
-    if (c.answer) EXPECT_EQ(dialogs_.Messages().back().message, question);
+    if (c.answer) {
+      EXPECT_EQ(dialogs_.Messages().back().message, question);
+    }
     EXPECT_EQ(app->Quitting(), c.quits);
     if (c.quits) continue;
     // A cancelled quit leaves the manager with the game; a race leaves the board.
     EXPECT_TRUE(AWindowShowing());
     EXPECT_EQ(Showing<class zw::infowin>(), c.answer.has_value());
-    if (Showing<class zw::infowin>())
+    if (Showing<class zw::infowin>()) {
       EXPECT_EQ(zw::infowin().ListBox1.ListCount(), Module1::numraces);  // its lists are filled
+    }
   }
 }
 
