@@ -114,9 +114,10 @@ class Window1Test : public ::testing::Test {
     scriptdeal(player, computer);
     class zw::Window1& b = board();
     b.setupvals();
+    // Stopped before the show: a real tick during a slow first show would move the clouds.
+    b.Timer1.SetMode(fw::TimerMode::Off);
     b.Show();
     pump();
-    b.Timer1.SetMode(fw::TimerMode::Off);
     return b;
   }
   // The board of a race dealt all threes, shown, its timer stopped.
