@@ -11,7 +11,6 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -24,6 +23,7 @@
 #include "framework/ui/frame.h"
 #include "framework/ui/menu.h"
 #include "framework/ui/modality.h"
+#include "framework/ui/placement.h"
 #include "framework/ui/sheets.h"
 
 namespace fw {
@@ -537,18 +537,10 @@ Window::Window(const WindowSettings& settings)
   host_->SetStrip(*this, edge);
   detail::WindowHost::BuildMenuBar(*this);
 
-  int left = settings.left;
-  int topEdge = settings.top;
-  if (settings.placement == WindowPlacement::MainScreenCentre) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      const QSize outer = host_->OuterSize(settings.width, settings.height);
-      const QPoint offset = host_->ContentOffset();
-      left = area.x() + (area.width() - outer.width()) / 2 + offset.x();
-      topEdge = area.y() + (area.height() - outer.height()) / 2 + offset.y();
-    }
-  }
-  ApplyGeometry(left, topEdge, settings.width, settings.height);
+  const QPoint offset = host_->ContentOffset();
+  const QRect frame(-offset, host_->OuterSize(settings.width, settings.height));
+  const QPoint at = detail::InitialContentPosition(settings, frame, detail::AvailableArea());
+  ApplyGeometry(at.x(), at.y(), settings.width, settings.height);
 }
 
 Window::~Window() {

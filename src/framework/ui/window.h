@@ -32,6 +32,16 @@ enum class WindowPlacement {
   MainScreenCentre,  // centred on the main screen
 };
 
+// A floating panel that the window's Activate event hangs on it: its content rectangle relative
+// to the window's content. A window centred on the main screen is centred with its panels.
+struct HungPanel {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool sideTitleBar = false;
+};
+
 // The stored settings of a window, applied when the window is created.
 struct WindowSettings {
   WindowKind kind = WindowKind::Document;
@@ -41,6 +51,7 @@ struct WindowSettings {
   int width = 300;  // content size
   int height = 300;
   WindowPlacement placement = WindowPlacement::Default;
+  std::vector<HungPanel> hungPanels;
   bool visible = false;  // stored visible: shows itself at the end of the handler that made it
   bool closeBox = true;
   bool minimizeBox = false;
