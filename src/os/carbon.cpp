@@ -53,7 +53,7 @@ std::string DictionaryText(CFDictionaryRef options, const char* key) {
   return text;
 }
 
-QLabel* Line(QWidget* parent, const char* name, const std::string& text, int pointSizeDelta, bool bold) {
+QLabel* Line(QWidget* parent, const char* name, const std::string& text, int pixelSizeDelta, bool bold) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
@@ -63,7 +63,11 @@ QLabel* Line(QWidget* parent, const char* name, const std::string& text, int poi
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont font = label->font();
   font.setBold(bold);
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() + pointSizeDelta);
+  // The application's fonts have pixel sizes, whatever the desktop's point size.
+  if (font.pixelSize() > 0)
+    font.setPixelSize(font.pixelSize() + pixelSizeDelta);
+  else if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() + pixelSizeDelta);
   label->setFont(font);
   label->setVisible(!text.empty());
   return label;
@@ -169,7 +173,7 @@ OSStatus HIAboutBox(CFDictionaryRef options) {
     picture->setAlignment(Qt::AlignHCenter);
     layout->addWidget(picture);
   }
-  layout->addWidget(Line(box, "name", name, 4, true));
+  layout->addWidget(Line(box, "name", name, 5, true));
   layout->addWidget(Line(box, "version", version, -1, false));
   layout->addSpacing(6);
   layout->addWidget(Line(box, "copyright", copyright, -1, false));

@@ -1,0 +1,122 @@
+// Tests of the game's look on any desktop: every window's captions fit their stored bounds at
+// 9 to 12 pt desktop fonts, and the texts keep their light backgrounds under a dark palette.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+#include <QStyle>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/app_fixture.h"
+#include "core/league.h"
+#include "framework/ui/appearance.h"
+#include "hub/endwin.h"
+#include "hub/infowin.h"
+#include "hub/initalwin.h"
+#include "hub/lilwin.h"
+#include "hub/setupplayerwin.h"
+#include "hub/trouserwin.h"
+#include "panels/Statwin.h"
+#include "panels/scorewin.h"
+#include "storage/prefwin.h"
+
+namespace {
+
+struct Shown {
+  const char* name;
+  std::function<fw::Window&()> window;
+};
+
+const std::vector<Shown>& Windows() {
+  static const std::vector<Shown> windows = {
+      {"Preferences", []() -> fw::Window& { return zw::prefwin(); }},
+      {"start window", []() -> fw::Window& { return zw::initalwin(); }},
+      {"new player", []() -> fw::Window& { return zw::setupplayerwin(); }},
+      {"manager", []() -> fw::Window& { return zw::infowin(); }},
+      {"race sheet", []() -> fw::Window& { return zw::lilwin(); }},
+      {"shop", []() -> fw::Window& { return zw::trouserwin(); }},
+      {"end of race", []() -> fw::Window& { return zw::endwin(); }},
+      {"score panel", []() -> fw::Window& { return zw::scorewin(); }},
+      {"status panel", []() -> fw::Window& { return zw::Statwin(); }},
+  };
+  return windows;
+}
+
+// The captions cut off in their bounds: a button's or check box's text with its box, a
+// one-line text's longest line.
+std::vector<std::string> Clipped(const fw::Window& w) {
+  std::vector<std::string> clipped;
+  for (QWidget* c : w.ContentWidget()->findChildren<QWidget*>()) {
+    int needed = 0;
+    QString text;
+    if (auto* box = qobject_cast<QAbstractButton*>(c); box && !box->text().isEmpty()) {
+      text = box->text();
+      needed = box->fontMetrics().horizontalAdvance(text);
+      if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) needed = box->sizeHint().width();
+    } else if (auto* label = qobject_cast<QLabel*>(c); label && !label->wordWrap()) {
+      text = label->text();
+      for (const QString& line : text.split('\n'))
+        needed = std::max(needed, label->fontMetrics().horizontalAdvance(line));
+    }
+    if (needed > c->width())
+      clipped.push_back(text.toStdString() + " needs " + std::to_string(needed) + " of " +
+                        std::to_string(c->width()));
+  }
+  return clipped;
+}
+
+class LookTest : public zwtest::AppFixture {
+ protected:
+  void SetUp() override {
+    zwtest::AppFixture::SetUp();
+    zw::secopenrecords();
+    desktopFont_ = QApplication::font();
+    desktopPalette_ = QApplication::palette();
+  }
+  void TearDown() override {
+    zwtest::AppFixture::TearDown();
+    QApplication::setFont(desktopFont_);
+    QApplication::setPalette(desktopPalette_);
+  }
+  QFont desktopFont_;
+  QPalette desktopPalette_;
+};
+
+TEST_F(LookTest, EveryCaptionFitsItsBoundsWhateverTheDesktopsFontSize) {
+  for (int points : {9, 10, 11, 12}) {
+    SCOPED_TRACE(std::to_string(points) + " pt");
+    QApplication::setFont(QFont("DejaVu Sans", points));
+    fw::detail::ApplyAppearance();
+    for (const Shown& s : Windows()) {
+      fw::Window& w = s.window();
+      EXPECT_EQ(Clipped(w), std::vector<std::string>()) << s.name;
+      w.Close();
+    }
+    zwtest::CloseAllWindows();
+  }
+}
+
+TEST_F(LookTest, TextsKeepTheirLightBackgroundsUnderADarkDesktopPalette) {
+  QPalette dark;
+  dark.setColor(QPalette::Window, QColor(35, 38, 41));
+  dark.setColor(QPalette::Base, QColor(27, 30, 32));
+  dark.setColor(QPalette::Button, QColor(49, 54, 59));
+  for (QPalette::ColorRole text : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    dark.setColor(text, QColor(239, 240, 241));
+  QApplication::setPalette(dark);
+  fw::detail::ApplyAppearance();
+  // The score panel's stored black texts ("Score:", "Combo:", "Maximum:") on its background.
+  auto& panel = zw::scorewin();
+  for (QLabel* label : panel.ContentWidget()->findChildren<QLabel*>()) {
+    const QColor text = label->palette().color(label->foregroundRole());
+    const QColor back = label->palette().color(QPalette::Window);
+    EXPECT_GT(back.lightness() - text.lightness(), 128) << label->text().toStdString();
+  }
+}
+
+}  // namespace
