@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "framework/ui/frame.h"
 #include "framework/ui/help.h"
 #include "framework/ui/window.h"
 #include "os/registry.h"
@@ -157,7 +158,9 @@ OSStatus HIAboutBox(CFDictionaryRef options) {
     AboutBox()->close();
     delete AboutBox().data();
   }
-  auto* box = new QDialog(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  auto* box = new QDialog(nullptr, Qt::Dialog);
+  // The game's movable-window frame: our title bar with a close box.
+  fw::detail::FrameDialog(box, true);
   box->setObjectName("zwAboutBox");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowTitle(name.empty() ? QStringLiteral("About")

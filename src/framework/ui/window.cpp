@@ -482,6 +482,19 @@ void WindowHost::DiscardAll() {
   }
 }
 
+void BelongToActiveWindow(QWidget* top) {
+  QWidget* parent = nullptr;
+  for (auto it = Reg().activations.rbegin(); it != Reg().activations.rend() && !parent; ++it)
+    if (!(*it)->Closed() && (*it)->Handle() != top && (*it)->Handle()->isVisible()) parent = (*it)->Handle();
+  if (QWidget* active = QApplication::activeWindow(); active && active != top && active->isVisible())
+    parent = active;
+  if (!parent) return;
+  top->winId();
+  parent->winId();
+  if (top->windowHandle() && parent->windowHandle())
+    top->windowHandle()->setTransientParent(parent->windowHandle());
+}
+
 void RebuildMenuBars() { WindowHost::RebuildAll(); }
 void UpdateMenuBars() { WindowHost::UpdateAll(); }
 
@@ -574,6 +587,7 @@ void Window::ApplyGeometry(int left, int top, int width, int height) {
 void Window::PrepareShow() {
   QWidget* top = host_->top;
   top->setWindowOpacity(opacity_);
+  if (top->windowModality() == Qt::ApplicationModal) detail::BelongToActiveWindow(top);
   if (settings_.kind == WindowKind::Floating) {
     // Keep the panel above the document it accompanies: the most recently active one.
     const auto& order = Reg().activations;

@@ -69,6 +69,10 @@ Window* FindInstance(std::type_index type);
 void BeginCreate(std::type_index type);
 void AbortCreate(std::type_index type);
 void FinishCreate(std::type_index type, Window* window);
+// Makes the active window (else the one most recently active) the transient parent of `top`, a
+// window about to show modally: the window manager keeps it above that window and hands the
+// focus back there when it closes.
+void BelongToActiveWindow(QWidget* top);
 // Rebuilds, or brings up to date, the menu bar of every window (the application calls these).
 void RebuildMenuBars();
 void UpdateMenuBars();
