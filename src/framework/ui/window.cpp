@@ -25,6 +25,7 @@
 #include "framework/ui/modality.h"
 #include "framework/ui/placement.h"
 #include "framework/ui/sheets.h"
+#include "framework/ui/x11hints.h"
 
 namespace fw {
 namespace detail {
@@ -250,6 +251,10 @@ void TopWidget::changeEvent(QEvent* e) {
   const QEvent::Type t = e->type();
   if (t == QEvent::WindowTitleChange || t == QEvent::ModifiedChange || t == QEvent::ActivationChange)
     for (auto* strip : findChildren<TitleBar*>(Qt::FindDirectChildrenOnly)) strip->update();
+  if (t == QEvent::WindowStateChange &&
+      (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) &&
+      !(windowState() & Qt::WindowMinimized))
+    ResetIconicStart(this);
 }
 
 int WindowHost::StripThickness() const {
@@ -536,10 +541,10 @@ Window::Window(const WindowSettings& settings)
   host_->top = top;
   host_->border = border;
   top->setWindowTitle(QString::fromStdString(settings.title));
-  if (settings.kind == WindowKind::Floating) {
-    top->setAttribute(Qt::WA_ShowWithoutActivating);
-    top->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-  }
+  // Panels take no focus. They are shown with the time of the player's last action, not as
+  // windows asking never to be activated (a user time of 0): a window manager that refuses
+  // activation to such a window flags it as demanding attention instead.
+  if (settings.kind == WindowKind::Floating) top->setAttribute(Qt::WA_X11DoNotAcceptFocus);
   if (settings.kind == WindowKind::Modal || settings.kind == WindowKind::MovableModal ||
       settings.kind == WindowKind::PlainBox)
     top->setWindowModality(Qt::ApplicationModal);
@@ -589,6 +594,7 @@ void Window::PrepareShow() {
   top->setWindowOpacity(opacity_);
   if (top->windowModality() == Qt::ApplicationModal) detail::BelongToActiveWindow(top);
   if (settings_.kind == WindowKind::Floating) {
+    detail::KeepOffTaskBar(top);
     // Keep the panel above the document it accompanies: the most recently active one.
     const auto& order = Reg().activations;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {
