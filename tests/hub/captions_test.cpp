@@ -2,12 +2,8 @@
 // 9 to 12 pt desktop fonts, and the texts keep their light backgrounds under a dark palette.
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QCheckBox>
 #include <QLabel>
-#include <QRadioButton>
-#include <QStyle>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,6 +20,7 @@
 #include "panels/Statwin.h"
 #include "panels/scorewin.h"
 #include "storage/prefwin.h"
+#include "support/captions.h"
 
 namespace {
 
@@ -45,29 +42,6 @@ const std::vector<Shown>& Windows() {
       {"status panel", []() -> fw::Window& { return zw::Statwin(); }},
   };
   return windows;
-}
-
-// The captions cut off in their bounds: a button's or check box's text with its box, a
-// one-line text's longest line.
-std::vector<std::string> Clipped(const fw::Window& w) {
-  std::vector<std::string> clipped;
-  for (QWidget* c : w.ContentWidget()->findChildren<QWidget*>()) {
-    int needed = 0;
-    QString text;
-    if (auto* box = qobject_cast<QAbstractButton*>(c); box && !box->text().isEmpty()) {
-      text = box->text();
-      needed = box->fontMetrics().horizontalAdvance(text);
-      if (qobject_cast<QCheckBox*>(c) || qobject_cast<QRadioButton*>(c)) needed = box->sizeHint().width();
-    } else if (auto* label = qobject_cast<QLabel*>(c); label && !label->wordWrap()) {
-      text = label->text();
-      for (const QString& line : text.split('\n'))
-        needed = std::max(needed, label->fontMetrics().horizontalAdvance(line));
-    }
-    if (needed > c->width())
-      clipped.push_back(text.toStdString() + " needs " + std::to_string(needed) + " of " +
-                        std::to_string(c->width()));
-  }
-  return clipped;
 }
 
 class LookTest : public zwtest::AppFixture {
@@ -94,7 +68,7 @@ TEST_F(LookTest, EveryCaptionFitsItsBoundsWhateverTheDesktopsFontSize) {
     fw::detail::ApplyAppearance();
     for (const Shown& s : Windows()) {
       fw::Window& w = s.window();
-      EXPECT_EQ(Clipped(w), std::vector<std::string>()) << s.name;
+      EXPECT_EQ(zwtest::ClippedCaptions(w), std::vector<std::string>()) << s.name;
       w.Close();
     }
     zwtest::CloseAllWindows();
