@@ -488,7 +488,8 @@ TEST_P(RaceLayoutTest, NoPanelFrameOverlapsTheBoardContent) {
 
 // Every race window whole on the laptop screen, the group centred on it, no box of the window
 // manager's; the panels off the task bar and the pager, and shown with the time of the player's
-// last action (a time of 0 has some window managers flag them as demanding attention).
+// last action (a time of 0 has some window managers flag them as demanding attention); each
+// with the game's icon.
 TEST_P(RaceLayoutTest, EveryRaceWindowIsOnTheScreenWithOurFrameAndThePanelsAreOffTheTaskBar) {
   const struct {
     const char* name;
@@ -511,6 +512,7 @@ TEST_P(RaceLayoutTest, EveryRaceWindowIsOnTheScreenWithOurFrameAndThePanelsAreOf
     EXPECT_EQ(state.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos, w.panel) << state;
     EXPECT_EQ(state.find("DEMANDS_ATTENTION"), std::string::npos) << state;
     EXPECT_EQ(Prop(w.id, "_NET_WM_USER_TIME").find(" = 0\n"), std::string::npos);
+    EXPECT_NE(Prop(w.id, "-len 8 _NET_WM_ICON").find(" = "), std::string::npos) << "the game's icon";
   }
   EXPECT_NEAR(left, kScreenWidth - right, 1) << Layout();
   EXPECT_NEAR(top, kScreenHeight - bottom, 1) << Layout();

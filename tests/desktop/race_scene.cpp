@@ -15,11 +15,13 @@
 #include "core/startup.h"
 #include "framework/base/runtime.h"
 #include "framework/ui/application.h"
+#include "storage/filetypes1.h"
 #include "storage/prefwin.h"
 #include "support/captions.h"
 
 int main(int argc, char** argv) {
   fw::RunTime runtime(argc, argv, "Zindlewick");
+  runtime.SetDesktopEntry(zw::kReverseDomainId);
   zw::Module1::InitArrays();
   if (!zw::CheckPictures()) return 1;
   std::unique_ptr<class zw::App> app;

@@ -8,26 +8,11 @@
 #include <QStyle>
 #include <QStyleFactory>
 
-#include "framework/ui/resources.h"
-
 namespace fw::detail {
 namespace {
 
 // The family the stored bounds were measured with; installed with the game.
 constexpr const char* kSystemFamily = "DejaVu Sans";
-
-// The icon the build installs beside the data folder (share/icons/hicolor/<size>/apps/).
-QIcon BuiltIcon(const QString& name) {
-  QIcon icon;
-  const std::filesystem::path data = DataFolder();
-  if (data.empty()) return icon;
-  const QDir hicolor(QString::fromStdString((data.parent_path() / "icons" / "hicolor").string()));
-  for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-    const QString file = hicolor.filePath(size + "/apps/" + name + ".png");
-    if (QFile::exists(file)) icon.addFile(file);
-  }
-  return icon;
-}
 
 }  // namespace
 
@@ -44,10 +29,16 @@ void ApplyAppearance() {
   if (QFontDatabase::hasFamily(kSystemFamily)) font.setFamily(kSystemFamily);
   font.setPixelSize(kSystemFontPixels);
   QApplication::setFont(font);
+}
 
-  const QString name = QCoreApplication::applicationName().toLower();
+void SetApplicationIcon(const QString& name) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
   QIcon icon = QIcon::fromTheme(name);
-  if (icon.isNull()) icon = BuiltIcon(name);
+  if (icon.isNull()) {
+    const QString beside = QDir(QCoreApplication::applicationDirPath()).absoluteFilePath("../share/icons");
+    QIcon::setThemeSearchPaths(QIcon::themeSearchPaths() << QDir::cleanPath(beside));
+    icon = QIcon::fromTheme(name);
+  }
   if (!icon.isNull()) QApplication::setWindowIcon(icon);
 }
 

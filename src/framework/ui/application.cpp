@@ -194,6 +194,8 @@ std::optional<int> RunTime::Answered() const { return impl_->answered; }
 
 void RunTime::SetDesktopEntry(const std::string& id) {
   QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+  // The desktop entry's icon carries its id.
+  detail::SetApplicationIcon(QString::fromStdString(id));
 }
 
 void InstallUnhandledExceptionDialog() {
