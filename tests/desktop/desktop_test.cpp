@@ -409,6 +409,20 @@ class DesktopTest : public ::testing::TestWithParam<std::string> {
     xcb_disconnect(c);
     return values;
   }
+  // The number of the program's visible windows, menus included.
+  std::size_t VisibleWindows() {
+    std::stringstream ids(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program_.Pid()) + " --name ''"));
+    std::size_t n = 0;
+    for (unsigned long id; ids >> id;) ++n;
+    return n;
+  }
+  // Clicks a menu's title in a menu bar and waits until the menu shows.
+  bool OpenMenu(int x, int y) {
+    const std::size_t before = VisibleWindows();
+    Click("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    return WaitFor([&] { return VisibleWindows() > before; });
+  }
   // A visible window of the program's that the window manager manages, other than those given.
   unsigned long NewWindow(const std::vector<unsigned long>& known) {
     std::stringstream ids(
@@ -523,29 +537,26 @@ TEST_P(RaceLayoutTest, EveryRaceWindowIsOnTheScreenWithOurFrameAndThePanelsAreOf
 // each closed by the window manager's close key.
 TEST_P(RaceLayoutTest, EveryDialogHasOurFrameAndTheModalOnesBelongToTheBoard) {
   const Rect c = Client(board_);
-  const std::string file =
-      "mousemove " + std::to_string(c.x + 21) + " " + std::to_string(c.y + 31) + " click 1";
-  const std::string help =
-      "mousemove " + std::to_string(c.x + 97) + " " + std::to_string(c.y + 31) + " click 1";
   const struct {
     const char* name;
-    std::vector<std::string> input;
+    int menuX;  // the menu to open first, from the board's left edge (0: none)
+    const char* keys;
     bool modal;
   } dialogs[] = {
-      {"the Quit question", {"key ctrl+q"}, true},
-      {"the save dialog", {"key ctrl+s"}, true},
-      {"Preferences", {"key ctrl+comma"}, true},
-      {"the about box", {file, "key Up Return"}, false},
-      {"the help viewer", {help, "key Down Return"}, false},
+      {"the Quit question", 0, "ctrl+q", true},
+      {"the save dialog", 0, "ctrl+s", true},
+      {"Preferences", 0, "ctrl+comma", true},
+      {"the about box", 21, "Up Return", false},  // the File menu's last item
+      {"the help viewer", 97, "Down Return", false},
   };
   const std::vector<unsigned long> race = {board_, score_, status_, comp_};
   for (const auto& d : dialogs) {
     SCOPED_TRACE(d.name);
     Click("windowactivate --sync " + std::to_string(board_));
-    for (const std::string& input : d.input) {
-      Click(input);
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));  // lets a menu open before its keys
+    if (d.menuX) {
+      ASSERT_TRUE(OpenMenu(c.x + d.menuX, c.y + 31));
     }
+    Click(std::string("key ") + d.keys);
     unsigned long dialog = 0;
     ASSERT_TRUE(WaitFor([&] { return (dialog = NewWindow(race)) != 0; }));
     ExpectNoWindowManagerBoxes(dialog, d.name);
@@ -638,7 +649,7 @@ TEST_P(RaceLayoutTest, PanelsFollowAMoveTheWindowManagerMakesRightAfterTheActiva
   ASSERT_NE(OtherWindowActive(), 0u) << "xmessage (x11-utils) is not installed";
   const Rect start = Client(board_);
   Click("windowactivate --sync " + std::to_string(board_) + " windowmove " + std::to_string(board_) + " " +
-        std::to_string(start.x - 120) + " " + std::to_string(start.y - 80));
+        std::to_string(start.x - 120) + " " + std::to_string(start.y));
   ASSERT_TRUE(WaitFor([&] { return Client(board_).x == start.x - 120; })) << Layout();
   EXPECT_TRUE(WaitFor([&] { return PanelsAgainstBoard(); })) << Layout();
 }
@@ -689,15 +700,11 @@ TEST_P(LaunchTest, CtrlCommaAtTheStartWindowOpensThePreferences) {
 TEST_P(LaunchTest, TheHelpItemOpensTheBook) {
   const unsigned long start = StartWindow();
   ASSERT_NE(start, 0u);
-  // The File menu, then along the bar to Help, whose first item is the book's.
+  // The Help menu (the start window has no title bar above its menu bar), whose first item is
+  // the book's.
   const Rect c = Client(start);
-  Click("mousemove " + std::to_string(c.x + 12) + " " + std::to_string(c.y + 10) + " click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Click("key Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  Click("key Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  Click("key Return");
+  ASSERT_TRUE(OpenMenu(c.x + 97, c.y + 10));
+  Click("key Down Return");
   EXPECT_NE(WaitForWindow("Zindlewick Help"), 0u);
 }
 
