@@ -33,6 +33,11 @@ fw::WindowSettings storedsettings() {
   s.width = kBoardWidth;
   s.height = kBoardHeight;
   s.placement = fw::WindowPlacement::MainScreenCentre;
+  // Where Activate hangs the panels: the score panel and the board viewer to the right, the
+  // status panel (with its side title bar) below.
+  s.hungPanels = {{kBoardWidth, 0, scorewin::kWidth, scorewin::kHeight, false},
+                  {0, kBoardHeight, Statwin::kWidth, Statwin::kHeight, true},
+                  {kBoardWidth, scorewin::kHeight + kCompPanelGap, Compwin::kWidth, Compwin::kHeight, false}};
   s.visible = false;
   s.closeBox = true;
   s.minimizeBox = true;

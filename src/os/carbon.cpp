@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "framework/ui/frame.h"
 #include "framework/ui/help.h"
 #include "framework/ui/window.h"
 #include "os/registry.h"
@@ -53,7 +54,7 @@ std::string DictionaryText(CFDictionaryRef options, const char* key) {
   return text;
 }
 
-QLabel* Line(QWidget* parent, const char* name, const std::string& text, int pointSizeDelta, bool bold) {
+QLabel* Line(QWidget* parent, const char* name, const std::string& text, int pixelSizeDelta, bool bold) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
   label->setTextFormat(Qt::PlainText);
@@ -63,7 +64,11 @@ QLabel* Line(QWidget* parent, const char* name, const std::string& text, int poi
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   QFont font = label->font();
   font.setBold(bold);
-  if (font.pointSizeF() > 0) font.setPointSizeF(font.pointSizeF() + pointSizeDelta);
+  // The application's fonts have pixel sizes, whatever the desktop's point size.
+  if (font.pixelSize() > 0)
+    font.setPixelSize(font.pixelSize() + pixelSizeDelta);
+  else if (font.pointSizeF() > 0)
+    font.setPointSizeF(font.pointSizeF() + pixelSizeDelta);
   label->setFont(font);
   label->setVisible(!text.empty());
   return label;
@@ -153,7 +158,9 @@ OSStatus HIAboutBox(CFDictionaryRef options) {
     AboutBox()->close();
     delete AboutBox().data();
   }
-  auto* box = new QDialog(nullptr, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowTitleHint);
+  auto* box = new QDialog(nullptr, Qt::Dialog);
+  // The game's movable-window frame: our title bar with a close box.
+  fw::detail::FrameDialog(box, true);
   box->setObjectName("zwAboutBox");
   box->setAttribute(Qt::WA_DeleteOnClose);
   box->setWindowTitle(name.empty() ? QStringLiteral("About")
@@ -169,7 +176,7 @@ OSStatus HIAboutBox(CFDictionaryRef options) {
     picture->setAlignment(Qt::AlignHCenter);
     layout->addWidget(picture);
   }
-  layout->addWidget(Line(box, "name", name, 4, true));
+  layout->addWidget(Line(box, "name", name, 5, true));
   layout->addWidget(Line(box, "version", version, -1, false));
   layout->addSpacing(6);
   layout->addWidget(Line(box, "copyright", copyright, -1, false));

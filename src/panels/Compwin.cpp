@@ -16,8 +16,8 @@ fw::WindowSettings storedsettings() {
   fw::WindowSettings s;
   s.kind = fw::WindowKind::Floating;
   s.title = "Computer Board";
-  s.width = 256;
-  s.height = 200;
+  s.width = Compwin::kWidth;
+  s.height = Compwin::kHeight;
   s.visible = false;
   s.closeBox = true;
   s.menuBarVisible = true;

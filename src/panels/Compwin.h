@@ -13,6 +13,10 @@ namespace zw {
 // A floating panel under the score panel showing the board of racer Module1.viewin.
 class Compwin : public fw::Window {
  public:
+  // The stored content size.
+  static constexpr int kWidth = 256;
+  static constexpr int kHeight = 200;
+
   Compwin();
 
   void OnOpen() override;

@@ -18,8 +18,8 @@ fw::WindowSettings storedsettings() {
   fw::WindowSettings s;
   s.kind = fw::WindowKind::Floating;
   s.title = "Race Status";
-  s.width = 727;
-  s.height = 252;
+  s.width = Statwin::kWidth;
+  s.height = Statwin::kHeight;
   s.visible = false;
   s.closeBox = true;
   s.hasBackColor = false;

@@ -14,6 +14,10 @@ namespace zw {
 // bar maxima of the race Module1.currace; the race board writes the distances.
 class Statwin : public fw::Window {
  public:
+  // The stored content size.
+  static constexpr int kWidth = 727;
+  static constexpr int kHeight = 252;
+
   Statwin();
 
   void OnOpen() override;

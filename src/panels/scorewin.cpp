@@ -14,8 +14,8 @@ fw::WindowSettings storedsettings() {
   fw::WindowSettings s;
   s.kind = fw::WindowKind::Floating;
   s.title = "Pants!";
-  s.width = 116;
-  s.height = 188;
+  s.width = scorewin::kWidth;
+  s.height = scorewin::kHeight;
   s.visible = false;
   s.closeBox = false;
   s.menuBarVisible = true;

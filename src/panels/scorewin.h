@@ -10,6 +10,10 @@ namespace zw {
 // computer-board viewer and the race-status panel, each pressed while its panel is open.
 class scorewin : public fw::Window {
  public:
+  // The stored content size.
+  static constexpr int kWidth = 116;
+  static constexpr int kHeight = 188;
+
   scorewin();
 
   void OnActivate() override;

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QRegion>
+#include <QScreen>
 #include <QWidget>
 #include <map>
 #include <memory>
@@ -191,6 +192,15 @@ TEST_F(Window1Test, ActivatePlacesThePanelsAroundTheBoard) {
   EXPECT_EQ(zw::Compwin().Top(), b.Top() + 218);
   EXPECT_TRUE(zw::scorewin().Visible() && zw::Statwin().Visible() && zw::Compwin().Visible());
   EXPECT_EQ(zw::scorewin().scoretext.Text(), "0");
+  // The board was placed with the panels it declares, as one group: wider than the test screen
+  // (800 by 800), it starts at the screen's left edge, the status panel's side title bar
+  // included, and it is centred from top to bottom.
+  QRect group;
+  for (fw::Window* w : std::vector<fw::Window*>{&b, &zw::scorewin(), &zw::Statwin(), &zw::Compwin()})
+    group |= w->Handle()->frameGeometry();
+  const QRect area = QApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(group.left(), area.left());
+  EXPECT_NEAR(group.top() - area.top(), area.bottom() - group.bottom(), 1);
 }
 
 // Draws a board with two coins and clouds, then a drag, then a pop, reading the canvas.

@@ -1,5 +1,9 @@
-// The windows on a real X11 desktop: the program under Xvfb with openbox, its frames read
-// through the X server (xprop, xwininfo, xdotool). Skipped when Xvfb or openbox is missing.
+// The windows on a real X11 desktop: the program under Xvfb on a 1366x768 laptop screen with
+// openbox and with metacity, its frames, task bar states and pixels read through the X server
+// (xprop, xwininfo, xdotool, the image of a window). Skipped when Xvfb or the window manager is
+// missing.
+#include <xcb/xcb.h>
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -14,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -35,12 +41,16 @@ constexpr auto kPollStep = std::chrono::milliseconds(40);
 
 // Stored content sizes of the race windows.
 constexpr int kBoardWidth = 640, kBoardHeight = 448;
-constexpr int kScoreHeight = 188, kStatusWidth = 727, kCompHeight = 200;
+constexpr int kScoreWidth = 116, kScoreHeight = 188, kStatusWidth = 727, kCompHeight = 200;
 constexpr int kCompGap = 30;
 constexpr int kIntroWidth = 640, kIntroHeight = 200;
 constexpr int kManagerWidth = 475, kManagerHeight = 399;
 // A point in the first row of the manager's race list, in its content.
 constexpr std::pair<int, int> kRaceRow = {120, 224};
+// The screen: the smallest common laptop screen, which the race layout (912 by 742) fits.
+constexpr int kScreenWidth = 1366, kScreenHeight = 768;
+// The window managers the tests run under.
+const std::vector<std::string> kWindowManagers = {"openbox", "metacity"};
 
 bool OnPath(const std::string& program) {
   return std::system(("command -v " + program + " >/dev/null 2>&1").c_str()) == 0;
@@ -162,23 +172,39 @@ std::vector<long> Numbers(const std::string& text) {
   return values;
 }
 
-// One X server with openbox for the whole suite, on a display the server picks itself.
+// The command that starts a window manager on the display.
+std::vector<std::string> WindowManagerCommand(const std::string& wm) {
+  if (wm == "metacity") return {"metacity", "--sm-disable", "--replace"};
+  return {wm, "--sm-disable"};
+}
+
+// One X server with one window manager for the whole suite, on a display the server picks itself.
 class Desktop {
  public:
-  static Desktop& Get() {
-    static Desktop desktop;
-    return desktop;
+  static Desktop& Get(const std::string& wm) {
+    static std::map<std::string, std::unique_ptr<Desktop>> desktops;
+    auto& d = desktops[wm];
+    if (!d) d.reset(new Desktop(wm));
+    return *d;
   }
-  // Xvfb and openbox are installed; only their absence skips the tests.
+  // Xvfb and the window manager are installed; only their absence skips the tests.
   bool Installed() const { return installed_; }
   bool Available() const { return available_; }
   const std::string& Why() const { return why_; }
   std::string Display() const { return ":" + std::to_string(display_); }
 
+  // Ends the window manager, runs `whileDown`, and starts it again, as a restart of the desktop does.
+  bool RestartWindowManager(const std::function<void()>& whileDown) {
+    wm_.Stop();
+    Shell("xprop -root -remove _NET_SUPPORTING_WM_CHECK");
+    whileDown();
+    return StartWindowManager();
+  }
+
  private:
-  Desktop() {
-    if (!OnPath("Xvfb") || !OnPath("openbox")) {
-      why_ = "Xvfb or openbox is not installed";
+  explicit Desktop(const std::string& wm) : name_(wm) {
+    if (!OnPath("Xvfb") || !OnPath(wm)) {
+      why_ = "Xvfb or " + wm + " is not installed";
       return;
     }
     installed_ = true;
@@ -190,8 +216,9 @@ class Desktop {
     int fds[2];
     if (pipe(fds) != 0) return;
     const std::string fd = std::to_string(fds[1]);
-    if (!server_.Start({"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp"}, {},
-                       nullptr, fds[1]))
+    const std::string screen = std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24";
+    if (!server_.Start({"Xvfb", "-displayfd", fd, "-screen", "0", screen, "-nolisten", "tcp"}, {}, nullptr,
+                       fds[1]))
       return;
     close(fds[1]);
     std::string number;
@@ -211,13 +238,19 @@ class Desktop {
     display_ = std::stoi(number);
     setenv("DISPLAY", Display().c_str(), 1);
     unsetenv("XAUTHORITY");
-    if (!wm_.Start({"openbox", "--sm-disable"}, {"DISPLAY=" + Display()})) return;
-    available_ = WaitFor(
-        [] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
-        kStartTimeout);
-    if (!available_) why_ = "openbox did not start";
+    available_ = StartWindowManager();
   }
 
+  bool StartWindowManager() {
+    if (!wm_.Start(WindowManagerCommand(name_), {"DISPLAY=" + Display()})) return false;
+    const bool up = WaitFor(
+        [] { return Shell("xprop -root _NET_SUPPORTING_WM_CHECK").find("window id") != std::string::npos; },
+        kStartTimeout);
+    if (!up) why_ = name_ + " did not start";
+    return up;
+  }
+
+  std::string name_;
   Child server_;
   Child wm_;
   int display_ = -1;
@@ -227,14 +260,15 @@ class Desktop {
 };
 
 // The program under test, with its own settings and runtime folders.
-class DesktopTest : public ::testing::Test {
+class DesktopTest : public ::testing::TestWithParam<std::string> {
  protected:
+  Desktop& Screen() const { return Desktop::Get(GetParam()); }
   void SetUp() override {
-    if (!Desktop::Get().Installed()) GTEST_SKIP() << Desktop::Get().Why();
-    ASSERT_TRUE(Desktop::Get().Available()) << Desktop::Get().Why();
-    home_ = std::filesystem::temp_directory_path() /
-            ("zw-desktop-" + std::to_string(getpid()) + "-" +
-             ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    if (!Screen().Installed()) GTEST_SKIP() << Screen().Why();
+    ASSERT_TRUE(Screen().Available()) << Screen().Why();
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '-');
+    home_ = std::filesystem::temp_directory_path() / ("zw-desktop-" + std::to_string(getpid()) + "-" + name);
     std::filesystem::remove_all(home_);
     std::filesystem::create_directories(home_ / "runtime");
     std::filesystem::permissions(home_ / "runtime", std::filesystem::perms::owner_all);
@@ -246,17 +280,20 @@ class DesktopTest : public ::testing::Test {
     if (!home_.empty()) std::filesystem::remove_all(home_, ec);
   }
 
-  // Starts a program of the build tree's bin folder (this test's own folder).
-  void Launch(const std::string& name, const std::vector<std::string>& arguments = {}) {
+  // Starts a program of the build tree's bin folder (this test's own folder), with extra
+  // arguments and environment entries.
+  void Launch(const std::string& name, const std::vector<std::string>& args = {},
+              const std::vector<std::string>& extraEnv = {}) {
     const std::filesystem::path bin = std::filesystem::canonical("/proc/self/exe").parent_path();
-    const std::vector<std::string> env = {"DISPLAY=" + Desktop::Get().Display(),
-                                          "QT_QPA_PLATFORM=xcb",
-                                          "ZW_AUDIO_OUTPUT=null",
-                                          "HOME=" + home_.string(),
-                                          "XDG_CONFIG_HOME=" + (home_ / "config").string(),
-                                          "XDG_RUNTIME_DIR=" + (home_ / "runtime").string()};
+    std::vector<std::string> env = {"DISPLAY=" + Screen().Display(),
+                                    "QT_QPA_PLATFORM=xcb",
+                                    "ZW_AUDIO_OUTPUT=null",
+                                    "HOME=" + home_.string(),
+                                    "XDG_CONFIG_HOME=" + (home_ / "config").string(),
+                                    "XDG_RUNTIME_DIR=" + (home_ / "runtime").string()};
+    env.insert(env.end(), extraEnv.begin(), extraEnv.end());
     std::vector<std::string> argv = {(bin / name).string()};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    argv.insert(argv.end(), args.begin(), args.end());
     ASSERT_TRUE(program_.Start(argv, env, &out_));
     fcntl(out_, F_SETFL, O_NONBLOCK);
   }
@@ -314,8 +351,20 @@ class DesktopTest : public ::testing::Test {
     ASSERT_GE(mwm.size(), 3u) << title;
     EXPECT_TRUE(mwm[0] & 2) << title << ": decorations are given";
     EXPECT_EQ(mwm[2], 0) << title << ": no decoration";
-    WaitFor([&] { return FrameExtents(id).size() == 4; });
-    EXPECT_EQ(FrameExtents(id), (std::vector<long>{0, 0, 0, 0})) << title;
+    // metacity gives a window without decorations no frame extents at all.
+    const std::vector<long> extents = FrameExtents(id);
+    if (!extents.empty()) {
+      EXPECT_EQ(extents, (std::vector<long>{0, 0, 0, 0})) << title;
+    }
+    // The window manager's frame round the client, if any, is no larger than the client.
+    std::smatch m;
+    const std::string tree = Shell("xwininfo -children -id " + std::to_string(id));
+    if (std::regex_search(tree, m, std::regex("Parent window id: (0x[0-9a-f]+)")) &&
+        !std::regex_search(tree, std::regex("Parent window id: 0x[0-9a-f]+ \\(the root window\\)"))) {
+      const Rect frame = Client(std::stoul(m[1], nullptr, 16)), client = Client(id);
+      EXPECT_EQ(frame.w, client.w) << title;
+      EXPECT_EQ(frame.h, client.h) << title;
+    }
   }
   // The board's content: the bottom of the client window, inside whatever border of equal
   // width the client draws round it (its title bar and menu bar stand above it).
@@ -326,6 +375,64 @@ class DesktopTest : public ::testing::Test {
   }
 
   static void Click(const std::string& args) { Shell("xdotool " + args); }
+  static std::string Prop(unsigned long id, const std::string& name) {
+    return Shell("xprop -id " + std::to_string(id) + " " + name);
+  }
+  static bool Viewable(unsigned long id) {
+    return Shell("xwininfo -id " + std::to_string(id)).find("IsViewable") != std::string::npos;
+  }
+  static bool TransientFor(unsigned long id, unsigned long parent) {
+    std::smatch m;
+    const std::string text = Prop(id, "WM_TRANSIENT_FOR");
+    return std::regex_search(text, m, std::regex("window id # (0x[0-9a-f]+)")) &&
+           std::stoul(m[1], nullptr, 16) == parent;
+  }
+  // The lightness (0..255) of each pixel of an area of a window, read from the X server.
+  std::vector<int> Lightness(unsigned long id, const Rect& area) {
+    std::vector<int> values;
+    xcb_connection_t* c = xcb_connect(Screen().Display().c_str(), nullptr);
+    if (xcb_connection_has_error(c) == 0) {
+      xcb_get_image_reply_t* image = xcb_get_image_reply(
+          c,
+          xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, static_cast<xcb_drawable_t>(id), int16_t(area.x),
+                        int16_t(area.y), uint16_t(area.w), uint16_t(area.h), ~0u),
+          nullptr);
+      if (image && image->depth == 24) {
+        const uint8_t* data = xcb_get_image_data(image);
+        for (int i = 0; i + 3 < xcb_get_image_data_length(image); i += 4) {
+          const auto [lo, hi] = std::minmax({data[i], data[i + 1], data[i + 2]});
+          values.push_back((lo + hi) / 2);
+        }
+      }
+      std::free(image);
+    }
+    xcb_disconnect(c);
+    return values;
+  }
+  // The number of the program's visible windows, menus included.
+  std::size_t VisibleWindows() {
+    std::stringstream ids(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program_.Pid()) + " --name ''"));
+    std::size_t n = 0;
+    for (unsigned long id; ids >> id;) ++n;
+    return n;
+  }
+  // Clicks a menu's title in a menu bar and waits until the menu shows.
+  bool OpenMenu(int x, int y) {
+    const std::size_t before = VisibleWindows();
+    Click("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
+    return WaitFor([&] { return VisibleWindows() > before; });
+  }
+  // A visible window of the program's that the window manager manages, other than those given.
+  unsigned long NewWindow(const std::vector<unsigned long>& known) {
+    std::stringstream ids(
+        Shell("xdotool search --onlyvisible --pid " + std::to_string(program_.Pid()) + " --name ''"));
+    for (unsigned long id; ids >> id;)
+      if (std::find(known.begin(), known.end(), id) == known.end() &&
+          Prop(id, "WM_STATE").find("window state") != std::string::npos)
+        return id;
+    return 0;
+  }
 
   std::filesystem::path home_;
   Child program_;
@@ -368,8 +475,7 @@ class RaceLayoutTest : public DesktopTest {
       return otherId_;
     }
     if (!OnPath("xmessage")) return 0;
-    if (!other_.Start({"xmessage", "-geometry", "+1100+900", "other"},
-                      {"DISPLAY=" + Desktop::Get().Display()}))
+    if (!other_.Start({"xmessage", "-geometry", "+1100+640", "other"}, {"DISPLAY=" + Screen().Display()}))
       return 0;
     WaitFor([&] {
       std::stringstream ids(Shell("xdotool search --onlyvisible --class xmessage"));
@@ -387,22 +493,110 @@ class RaceLayoutTest : public DesktopTest {
   unsigned long otherId_ = 0;
 };
 
-TEST_F(RaceLayoutTest, NoPanelFrameOverlapsTheBoardContent) {
+TEST_P(RaceLayoutTest, NoPanelFrameOverlapsTheBoardContent) {
   const Rect board = BoardContent(board_);
   for (unsigned long panel : {score_, status_, comp_}) EXPECT_FALSE(Frame(panel).Overlaps(board)) << Layout();
   // The status panel sits directly under the board.
   EXPECT_EQ(Frame(status_).y, board.bottom()) << Layout();
 }
 
-TEST_F(RaceLayoutTest, EveryRaceWindowShowsNoBoxOfTheWindowManager) {
-  ExpectNoWindowManagerBoxes(board_, "board");
-  ExpectNoWindowManagerBoxes(score_, "score panel");
-  ExpectNoWindowManagerBoxes(status_, "status panel");
-  ExpectNoWindowManagerBoxes(comp_, "board viewer");
+// Every race window whole on the laptop screen, the group centred on it, no box of the window
+// manager's; the panels off the task bar and the pager, and shown with the time of the player's
+// last action (a time of 0 has some window managers flag them as demanding attention); each
+// with the game's icon.
+TEST_P(RaceLayoutTest, EveryRaceWindowIsOnTheScreenWithOurFrameAndThePanelsAreOffTheTaskBar) {
+  const struct {
+    const char* name;
+    unsigned long id;
+    bool panel;
+  } windows[] = {{"board", board_, false},
+                 {"score panel", score_, true},
+                 {"status panel", status_, true},
+                 {"board viewer", comp_, true}};
+  int left = kScreenWidth, top = kScreenHeight, right = 0, bottom = 0;  // the group's bounds
+  for (const auto& w : windows) {
+    SCOPED_TRACE(w.name);
+    const Rect f = Frame(w.id);
+    EXPECT_TRUE(f.x >= 0 && f.y >= 0 && f.right() <= kScreenWidth && f.bottom() <= kScreenHeight) << Layout();
+    left = std::min(left, f.x), top = std::min(top, f.y), right = std::max(right, f.right());
+    bottom = std::max(bottom, f.bottom());
+    ExpectNoWindowManagerBoxes(w.id, w.name);
+    const std::string state = Prop(w.id, "_NET_WM_STATE");
+    EXPECT_EQ(state.find("_NET_WM_STATE_SKIP_TASKBAR") != std::string::npos, w.panel) << state;
+    EXPECT_EQ(state.find("_NET_WM_STATE_SKIP_PAGER") != std::string::npos, w.panel) << state;
+    EXPECT_EQ(state.find("DEMANDS_ATTENTION"), std::string::npos) << state;
+    EXPECT_EQ(Prop(w.id, "_NET_WM_USER_TIME").find(" = 0\n"), std::string::npos);
+    EXPECT_NE(Prop(w.id, "-len 8 _NET_WM_ICON").find(" = "), std::string::npos) << "the game's icon";
+  }
+  EXPECT_NEAR(left, kScreenWidth - right, 1) << Layout();
+  EXPECT_NEAR(top, kScreenHeight - bottom, 1) << Layout();
+}
+
+// Qt's dialogs and ours over the race, opened as the player does: each without a box of the
+// window manager's, the modal ones transients of the board (so that the focus goes back there),
+// each closed by the window manager's close key.
+TEST_P(RaceLayoutTest, EveryDialogHasOurFrameAndTheModalOnesBelongToTheBoard) {
+  const Rect c = Client(board_);
+  const struct {
+    const char* name;
+    int menuX;  // the menu to open first, from the board's left edge (0: none)
+    const char* keys;
+    bool modal;
+  } dialogs[] = {
+      {"the Quit question", 0, "ctrl+q", true},
+      {"the save dialog", 0, "ctrl+s", true},
+      {"Preferences", 0, "ctrl+comma", true},
+      {"the about box", 21, "Up Return", false},  // the File menu's last item
+      {"the help viewer", 97, "Down Return", false},
+  };
+  const std::vector<unsigned long> race = {board_, score_, status_, comp_};
+  for (const auto& d : dialogs) {
+    SCOPED_TRACE(d.name);
+    Click("windowactivate --sync " + std::to_string(board_));
+    if (d.menuX) {
+      ASSERT_TRUE(OpenMenu(c.x + d.menuX, c.y + 31));
+    }
+    Click(std::string("key ") + d.keys);
+    unsigned long dialog = 0;
+    ASSERT_TRUE(WaitFor([&] { return (dialog = NewWindow(race)) != 0; }));
+    ExpectNoWindowManagerBoxes(dialog, d.name);
+    if (d.modal) {
+      EXPECT_TRUE(TransientFor(dialog, board_)) << Prop(dialog, "WM_TRANSIENT_FOR");
+    }
+    Click("windowactivate --sync " + std::to_string(dialog) + " key alt+F4");
+    ASSERT_TRUE(WaitFor([&] { return NewWindow(race) == 0; }));
+    // Closed by the window manager, the modal ones hand the focus back to the board.
+    if (d.modal) {
+      EXPECT_TRUE(
+          WaitFor([&] { return Shell("xdotool getactivewindow").find(std::to_string(board_)) == 0; }));
+    }
+  }
+}
+
+// Regression: Qt left the board marked to start iconic once it had been minimised, and a window
+// manager started again later hid it for good.
+TEST_P(RaceLayoutTest, TheBoardStaysShownThroughAWindowManagerRestartAfterAMinimise) {
+  const Rect c = Client(board_);
+  Click("mousemove " + std::to_string(c.right() - 13) + " " + std::to_string(c.y + 11) + " click 1");
+  ASSERT_TRUE(WaitFor([&] { return !Viewable(board_); })) << "the minimise box did not minimise";
+  Click("windowactivate --sync " + std::to_string(board_));
+  ASSERT_TRUE(WaitFor([&] { return Viewable(board_); }));
+  // The new window manager has taken the board on once it has set the actions it allows again.
+  const std::string id = std::to_string(board_);
+  ASSERT_TRUE(Screen().RestartWindowManager([&] {
+    Shell("xprop -id " + id + " -remove _NET_WM_ALLOWED_ACTIONS");
+  })) << Screen().Why();
+  ASSERT_TRUE(
+      WaitFor([&] { return Prop(board_, "_NET_WM_ALLOWED_ACTIONS").find("ACTION") != std::string::npos; }));
+  EXPECT_TRUE(WaitFor([&] {
+    return Viewable(board_) &&
+           Prop(board_, "_NET_WM_STATE").find("_NET_WM_STATE_HIDDEN") == std::string::npos;
+  }));
+  EXPECT_EQ(Prop(board_, "WM_HINTS").find("Iconic"), std::string::npos);
 }
 
 // Regression: the status panel's title bar lay over the lowest strip of row 7 and took the press.
-TEST_F(RaceLayoutTest, APressAndDragOnRowSevenMovesACoinAndNoWindow) {
+TEST_P(RaceLayoutTest, APressAndDragOnRowSevenMovesACoinAndNoWindow) {
   const Rect board = BoardContent(board_);
   const Rect before[] = {Client(board_), Client(score_), Client(status_), Client(comp_)};
   const int x = board.x + 64 * 4 + 32, y = board.bottom() - 6;  // column 5, the lowest strip of row 7
@@ -425,7 +619,7 @@ TEST_F(RaceLayoutTest, APressAndDragOnRowSevenMovesACoinAndNoWindow) {
 
 // Regression: the activation raised by the press on the title bar placed the panels from where
 // the board stood before the move.
-TEST_F(RaceLayoutTest, PanelsStandAgainstTheBoardAfterItHasMovedAndIsActivatedAgain) {
+TEST_P(RaceLayoutTest, PanelsStandAgainstTheBoardAfterItHasMovedAndIsActivatedAgain) {
   // Another program takes the activation, so that the press on the board's title bar activates it.
   const unsigned long otherId = OtherWindowActive();
   ASSERT_NE(otherId, 0u) << "xmessage (x11-utils) is not installed";
@@ -435,11 +629,13 @@ TEST_F(RaceLayoutTest, PanelsStandAgainstTheBoardAfterItHasMovedAndIsActivatedAg
   Click("mousemove " + std::to_string(x) + " " + std::to_string(y));
   Click("mousedown 1");
   for (int step = 1; step <= 6; ++step) {
-    Click("mousemove " + std::to_string(x - 15 * step) + " " + std::to_string(y + 10 * step));
+    Click("mousemove " + std::to_string(x - 15 * step) + " " + std::to_string(y));
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
   }
   Click("mouseup 1");
-  ASSERT_TRUE(WaitFor([&] { return Client(board_).x == start.x - 90 && Client(board_).y == start.y + 60; }))
+  // Sideways only: on the laptop screen the race group has no room above or below, and metacity
+  // keeps a panel moved partly off the screen on it.
+  ASSERT_TRUE(WaitFor([&] { return Client(board_).x == start.x - 90 && Client(board_).y == start.y; }))
       << Layout();
   EXPECT_TRUE(WaitFor([&] { return PanelsAgainstBoard(); })) << Layout();
 
@@ -449,11 +645,11 @@ TEST_F(RaceLayoutTest, PanelsStandAgainstTheBoardAfterItHasMovedAndIsActivatedAg
   EXPECT_TRUE(WaitFor([&] { return PanelsAgainstBoard(); })) << Layout();
 }
 
-TEST_F(RaceLayoutTest, PanelsFollowAMoveTheWindowManagerMakesRightAfterTheActivation) {
+TEST_P(RaceLayoutTest, PanelsFollowAMoveTheWindowManagerMakesRightAfterTheActivation) {
   ASSERT_NE(OtherWindowActive(), 0u) << "xmessage (x11-utils) is not installed";
   const Rect start = Client(board_);
   Click("windowactivate --sync " + std::to_string(board_) + " windowmove " + std::to_string(board_) + " " +
-        std::to_string(start.x - 120) + " " + std::to_string(start.y - 80));
+        std::to_string(start.x - 120) + " " + std::to_string(start.y));
   ASSERT_TRUE(WaitFor([&] { return Client(board_).x == start.x - 120; })) << Layout();
   EXPECT_TRUE(WaitFor([&] { return PanelsAgainstBoard(); })) << Layout();
 }
@@ -481,7 +677,7 @@ class LaunchTest : public DesktopTest {
   }
 };
 
-TEST_F(LaunchTest, TheIntroHasNoTitleBar) {
+TEST_P(LaunchTest, TheIntroHasNoTitleBar) {
   const unsigned long intro = WaitForWindow("Untitled");
   ASSERT_NE(intro, 0u);
   ExpectNoWindowManagerBoxes(intro, "intro");
@@ -491,7 +687,7 @@ TEST_F(LaunchTest, TheIntroHasNoTitleBar) {
   EXPECT_EQ(c.h, kIntroHeight + 2);
 }
 
-TEST_F(LaunchTest, CtrlCommaAtTheStartWindowOpensThePreferences) {
+TEST_P(LaunchTest, CtrlCommaAtTheStartWindowOpensThePreferences) {
   const unsigned long start = StartWindow();
   ASSERT_NE(start, 0u);
   ExpectNoWindowManagerBoxes(start, "start window");
@@ -501,22 +697,18 @@ TEST_F(LaunchTest, CtrlCommaAtTheStartWindowOpensThePreferences) {
   ExpectNoWindowManagerBoxes(prefs, "preferences");
 }
 
-TEST_F(LaunchTest, TheHelpItemOpensTheBook) {
+TEST_P(LaunchTest, TheHelpItemOpensTheBook) {
   const unsigned long start = StartWindow();
   ASSERT_NE(start, 0u);
-  // The File menu, then along the bar to Help, whose first item is the book's.
+  // The Help menu (the start window has no title bar above its menu bar), whose first item is
+  // the book's.
   const Rect c = Client(start);
-  Click("mousemove " + std::to_string(c.x + 12) + " " + std::to_string(c.y + 10) + " click 1");
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  Click("key Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  Click("key Right");
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  Click("key Return");
+  ASSERT_TRUE(OpenMenu(c.x + 97, c.y + 10));
+  Click("key Down Return");
   EXPECT_NE(WaitForWindow("Zindlewick Help"), 0u);
 }
 
-TEST_F(LaunchTest, TheStartWindowsCloseBoxEndsTheProgramWithoutAQuestion) {
+TEST_P(LaunchTest, TheStartWindowsCloseBoxEndsTheProgramWithoutAQuestion) {
   const unsigned long start = StartWindow();
   ASSERT_NE(start, 0u);
   // openbox's close key sends the window the close request its close box would.
@@ -597,7 +789,7 @@ class DocumentTest : public DesktopTest {
 // Guards the fault where the program ran on without a window: the manager closed while the race
 // sheet was up, then the sheet's Cancel. The quit question comes; its Cancel brings the manager
 // back, and a second close of it, answered "Save", ends the program.
-TEST_F(DocumentTest, TheLastWindowGoneByTheSheetsCancelAsksAndACancelLeavesTheManager) {
+TEST_P(DocumentTest, TheLastWindowGoneByTheSheetsCancelAsksAndACancelLeavesTheManager) {
   unsigned long manager = 0;
   ASSERT_TRUE(WaitFor([&] { return (manager = Manager()) != 0; }, kStartTimeout));
   Click("windowactivate --sync " + std::to_string(manager));
@@ -624,5 +816,47 @@ TEST_F(DocumentTest, TheLastWindowGoneByTheSheetsCancelAsksAndACancelLeavesTheMa
   EXPECT_TRUE(WaitFor([&] { return program_.Ended(&code); })) << "the program runs on";
   EXPECT_EQ(code, 0);
 }
+
+// A dark desktop colour scheme and a 12-pt desktop font, as KDE's settings give them to Qt.
+TEST_P(DesktopTest, ADarkSchemeAndALargeFontLeaveTextsReadableAndCaptionsWhole) {
+  std::filesystem::create_directories(home_ / "config");
+  std::ofstream(home_ / "config" / "kdeglobals") << "[General]\nfont=DejaVu Sans,12,-1,5,50,0,0,0,0,0\n"
+                                                    "[Colors:Window]\nBackgroundNormal=35,38,41\n"
+                                                    "ForegroundNormal=239,240,241\n"
+                                                    "[Colors:View]\nBackgroundNormal=27,30,32\n"
+                                                    "ForegroundNormal=252,252,252\n"
+                                                    "[Colors:Button]\nBackgroundNormal=49,54,59\n"
+                                                    "ForegroundNormal=252,252,252\n";
+  Launch("desktop_race_scene", {"--captions"}, {"XDG_CURRENT_DESKTOP=KDE", "KDE_SESSION_VERSION=5"});
+  ASSERT_TRUE(WaitFor([&] { return Output().find("captions checked") != std::string::npos; }, kStartTimeout));
+  EXPECT_EQ(Output().find("clipped"), std::string::npos) << Output();
+  const unsigned long score = WaitForWindow("Pants!");
+  ASSERT_NE(score, 0u);
+  // "Score:", "Combo:", "Maximum:" and their values, below the panel's title bar and above its buttons.
+  int back = 0, contrast = 0;
+  // Once painted (a window not yet painted reads black).
+  WaitFor([&] {
+    const std::vector<int> light = Lightness(score, {0, 16, kScoreWidth, 140});
+    std::map<int, int> counts;
+    for (int l : light) ++counts[l];
+    if (counts.empty()) return false;
+    back = std::max_element(counts.begin(), counts.end(), [](auto a, auto b) {
+             return a.second < b.second;
+           })->first;
+    contrast = 0;
+    for (int l : light) contrast = std::max(contrast, std::abs(l - back));
+    return back > 0;
+  });
+  EXPECT_GT(contrast, 160) << "background lightness " << back;
+}
+
+INSTANTIATE_TEST_SUITE_P(Wm, DesktopTest, ::testing::ValuesIn(kWindowManagers),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Wm, RaceLayoutTest, ::testing::ValuesIn(kWindowManagers),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Wm, LaunchTest, ::testing::ValuesIn(kWindowManagers),
+                         [](const auto& info) { return info.param; });
+INSTANTIATE_TEST_SUITE_P(Wm, DocumentTest, ::testing::ValuesIn(kWindowManagers),
+                         [](const auto& info) { return info.param; });
 
 }  // namespace

@@ -4,14 +4,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWindow>
 #include <filesystem>
 #include <fstream>
 
 #include "framework/ui/application.h"
+#include "framework/ui/dialogs.h"
 #include "framework/ui/help.h"
 #include "framework/ui/window.h"
 #include "support/event_pump.h"
@@ -46,7 +49,8 @@ class Framed : public fw::Window {
   std::vector<int> lefts;
 };
 
-QWidget* TitleBar(const fw::Window& w) { return w.Handle()->findChild<QWidget*>("fw_title_bar"); }
+QWidget* TitleBar(const QWidget* top) { return top->findChild<QWidget*>("fw_title_bar"); }
+QWidget* TitleBar(const fw::Window& w) { return TitleBar(w.Handle()); }
 
 class FrameTest : public ::testing::Test {
  protected:
@@ -214,6 +218,45 @@ TEST_F(FrameTest, TheCloseBoxClosesThePanelAndADragElsewhereDoesNot) {
   EXPECT_TRUE(p.Closed());
 }
 
+// Qt's message and file dialogs: our frame (a thin border; the file dialogs a title bar with a
+// close box), and the active window as their transient parent, so that the window manager
+// hands the focus back to it when they close.
+TEST_F(FrameTest, QtsDialogsGetOurFramesAndBelongToTheActiveWindow) {
+  fw::SetDialogs(nullptr);
+  Doc& d = fw::Instance<Doc>();
+  d.Show();
+  ASSERT_TRUE(PumpUntil([&] { return d.activates == 1; }));
+  const struct {
+    const char* what;
+    std::function<void()> show;
+    const char* boxes;  // nullptr: no title bar
+  } cases[] = {
+      {"message", [] { fw::MessageDialog().ShowModal(); }, nullptr},
+      {"open", [] { fw::OpenDialog().ShowModal(); }, "close"},
+      {"save", [] { fw::SaveAsDialog().ShowModal(); }, "close"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    bool frameless = false, belongs = false, seen = false;
+    QString boxes = "none";
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+      if (!dialog) return;
+      seen = true;
+      frameless = dialog->windowFlags() & Qt::FramelessWindowHint;
+      if (QWidget* bar = TitleBar(dialog)) boxes = bar->property("fw_boxes").toString();
+      belongs =
+          dialog->windowHandle() && dialog->windowHandle()->transientParent() == d.Handle()->windowHandle();
+      dialog->done(0);
+    });
+    c.show();
+    ASSERT_TRUE(seen);
+    EXPECT_TRUE(frameless);
+    EXPECT_EQ(boxes, c.boxes ? QString(c.boxes) : QString("none"));
+    EXPECT_TRUE(belongs);
+  }
+}
+
 class Dialog : public Framed {
  public:
   Dialog() : Framed(Settings(fw::WindowKind::Modal, false, false, false)) {}
@@ -271,12 +314,16 @@ TEST_F(FrameTest, TheRegisteredHelpBookHasItsItemInEveryHelpMenuAndOpensInTheVie
   item->trigger();
   QTextBrowser* viewer = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
-    if (w->objectName() == "fw_help_viewer") viewer = qobject_cast<QTextBrowser*>(w);
+    if (!viewer) viewer = w->findChild<QTextBrowser*>("fw_help_viewer");
   ASSERT_NE(viewer, nullptr);
   EXPECT_TRUE(viewer->isVisible());
   EXPECT_EQ(viewer->source().toLocalFile().toStdString(), (folder / "index.html").string());
   EXPECT_TRUE(viewer->toPlainText().contains("Pants"));
-  viewer->close();
+  // A movable window of ours: our title bar with a close box, none of the window manager's.
+  EXPECT_TRUE(viewer->window()->windowFlags() & Qt::FramelessWindowHint);
+  ASSERT_NE(TitleBar(viewer->window()), nullptr);
+  EXPECT_EQ(TitleBar(viewer->window())->property("fw_boxes").toString(), "close");
+  viewer->window()->close();
 
   fw::RegisterHelpBook("");
   EXPECT_EQ(helpItem(), nullptr);

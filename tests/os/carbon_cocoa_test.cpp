@@ -109,6 +109,10 @@ TEST_F(StandInTest, AboutBoxShowsTheTextsItIsGiven) {
   EXPECT_EQ(box->findChild<QLabel*>("version")->text().toStdString(), "\xC2\xA9 2007 Trezzilont");
   EXPECT_TRUE(box->findChild<QLabel*>("copyright")->text().isEmpty());
   EXPECT_FALSE(box->findChild<QLabel*>("copyright")->isVisibleTo(box));
+  // The game's movable-window frame: our title bar with its close box, none of the window manager's.
+  EXPECT_TRUE(box->windowFlags() & Qt::FramelessWindowHint);
+  ASSERT_NE(box->findChild<QWidget*>("fw_title_bar"), nullptr);
+  EXPECT_EQ(box->findChild<QWidget*>("fw_title_bar")->property("fw_boxes").toString(), "close");
   EXPECT_EQ(os::HIAboutBox(nullptr), os::paramErr);
 }
 

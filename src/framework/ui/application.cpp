@@ -12,6 +12,7 @@
 #include <string>
 #include <utility>
 
+#include "framework/ui/appearance.h"
 #include "framework/ui/dialogs.h"
 #include "framework/ui/modality.h"
 #include "framework/ui/window.h"
@@ -183,6 +184,7 @@ void RunTime::Start(int& argc, char** argv, const std::string& applicationName) 
   QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
   // Windows close and reopen all the time; quitting is the quit command's business.
   QGuiApplication::setQuitOnLastWindowClosed(false);
+  detail::ApplyAppearance();
   InstallUnhandledExceptionDialog();
 }
 
@@ -192,6 +194,8 @@ std::optional<int> RunTime::Answered() const { return impl_->answered; }
 
 void RunTime::SetDesktopEntry(const std::string& id) {
   QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+  // The desktop entry's icon carries its id.
+  detail::SetApplicationIcon(QString::fromStdString(id));
 }
 
 void InstallUnhandledExceptionDialog() {

@@ -43,7 +43,8 @@ class RunTime {
 
   std::optional<int> Answered() const;
   // Names the desktop entry (its file name without ".desktop") that stands for the program, so
-  // that the desktop shows the program's windows under that entry's name and icon.
+  // that the desktop shows the program's windows under that entry's name and icon; every window
+  // and the about box carry that icon (the entry's icon has its id).
   void SetDesktopEntry(const std::string& id);
 
  private:

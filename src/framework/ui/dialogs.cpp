@@ -7,8 +7,10 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "framework/ui/frame.h"
 #include "framework/ui/messagetext.h"
 #include "framework/ui/modality.h"
+#include "framework/ui/window.h"
 
 namespace fw {
 namespace {
@@ -44,6 +46,9 @@ class QtDialogs : public Dialogs {
     box.setInformativeText(
         detail::ElideLongWords(QString::fromStdString(d.Explanation()), box.font(), longestWord));
     box.setWindowModality(Qt::ApplicationModal);
+    // A thin border like the game's other modal dialogs, above the window it belongs to.
+    detail::FrameDialog(&box, false);
+    detail::BelongToActiveWindow(&box);
     QPushButton* action = nullptr;
     QPushButton* cancel = nullptr;
     QPushButton* alternate = nullptr;
@@ -78,6 +83,8 @@ class QtDialogs : public Dialogs {
     dialog.setAcceptMode(mode);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setWindowModality(Qt::ApplicationModal);
+    detail::FrameDialog(&dialog, true);
+    detail::BelongToActiveWindow(&dialog);
     if (!r.title.empty()) dialog.setWindowTitle(QString::fromStdString(r.title));
     if (!r.promptText.empty()) dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(r.promptText));
     const QString filter = NameFilter(r.filter);

@@ -5,11 +5,13 @@
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QPointer>
-#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
+#include <QVBoxLayout>
 #include <QWindow>
 
+#include "framework/ui/frame.h"
+#include "framework/ui/placement.h"
 #include "framework/ui/window.h"
 
 namespace fw {
@@ -44,10 +46,18 @@ bool ShowHelpBook() {
   if (Book().empty()) return false;
   QPointer<QTextBrowser>& viewer = Viewer();
   if (!viewer) {
-    viewer = new QTextBrowser();
+    // A movable window of ours round the browser: our title bar with a close box, no frame of
+    // the window manager's.
+    auto* window = new QWidget(nullptr, Qt::Window);
+    window->setObjectName("fw_help_window");
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setWindowTitle(QString::fromStdString(HelpItemText()));
+    auto* layout = new QVBoxLayout(window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    viewer = new QTextBrowser(window);
     viewer->setObjectName("fw_help_viewer");
-    viewer->setAttribute(Qt::WA_DeleteOnClose);
-    viewer->setWindowTitle(QString::fromStdString(HelpItemText()));
+    layout->addWidget(viewer);
+    detail::FrameDialog(window, true);
     // Pages of the book open in the viewer; addresses outside it go to the desktop's browser.
     viewer->setOpenLinks(false);
     QObject::connect(viewer, &QTextBrowser::anchorClicked, viewer, [](const QUrl& url) {
@@ -57,20 +67,21 @@ bool ShowHelpBook() {
       else
         QDesktopServices::openUrl(target);
     });
-    viewer->resize(kViewerWidth, kViewerHeight);
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-      viewer->move(screen->availableGeometry().center() - QPoint(kViewerWidth / 2, kViewerHeight / 2));
+    window->resize(kViewerWidth, kViewerHeight);
+    const QRect area = detail::AvailableArea();
+    if (!area.isEmpty()) window->move(area.center() - QPoint(kViewerWidth / 2, kViewerHeight / 2));
   }
   viewer->setSource(QUrl::fromLocalFile(QString::fromStdString(Book())));
   // Opened from a modal window's menu (the start window's), the book must not be blocked by
   // that window: it becomes the modal window's transient, which Qt lets through.
-  viewer->winId();
+  QWidget* window = viewer->window();
+  window->winId();
   if (QWindow* modal = QGuiApplication::modalWindow();
-      modal && viewer->windowHandle() && !viewer->isVisible())
-    viewer->windowHandle()->setTransientParent(modal);
-  viewer->show();
-  viewer->raise();
-  viewer->activateWindow();
+      modal && window->windowHandle() && !window->isVisible())
+    window->windowHandle()->setTransientParent(modal);
+  window->show();
+  window->raise();
+  window->activateWindow();
   return true;
 }
 

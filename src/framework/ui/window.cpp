@@ -11,7 +11,6 @@
 #include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QWindow>
 #include <algorithm>
@@ -21,9 +20,12 @@
 #include "framework/base/runtime.h"
 #include "framework/ui/application.h"
 #include "framework/ui/control.h"
+#include "framework/ui/frame.h"
 #include "framework/ui/menu.h"
 #include "framework/ui/modality.h"
+#include "framework/ui/placement.h"
 #include "framework/ui/sheets.h"
+#include "framework/ui/x11hints.h"
 
 namespace fw {
 namespace detail {
@@ -105,16 +107,10 @@ void Raise(QWidget* top) {
 // The Qt side of one window.
 class TopWidget;
 class ContentArea;
-class TitleStrip;
 
 // Where a window's own title bar stands.
 enum class StripEdge { None, Top, Left };
 
-// Thickness of our title bars, and of the thin border drawn round windows that have one.
-constexpr int kTitleBarHeight = 22;
-constexpr int kPanelTitleBarHeight = 16;
-constexpr int kSideTitleBarWidth = 16;
-constexpr int kBorder = 1;
 // An activation this close before a drag of the title bar begins came from that same press.
 constexpr qint64 kActivationOfPressMs = 500;
 // A move by the window manager has ended when the window has stood still this long.
@@ -125,7 +121,7 @@ class WindowHost {
   TopWidget* top = nullptr;
   ContentArea* content = nullptr;
   QMenuBar* menuBar = nullptr;
-  TitleStrip* strip = nullptr;
+  TitleBar* strip = nullptr;
   StripEdge edge = StripEdge::None;
   int border = 0;
   std::vector<QEventLoop*> modalLoops;
@@ -147,7 +143,7 @@ class WindowHost {
   void LayOut() const;
   // Makes the title bar match the edge (none, above, or on the left).
   void SetStrip(Window& w, StripEdge edge);
-  void BeginMove(Window& w);
+  void BeginMove(Window& w, bool byWindowManager);
   void EndMove(Window& w);
   static void Activated(Window& w);
   static void RunActivate(Window& w);
@@ -234,164 +230,6 @@ class ContentArea : public QWidget {
   }
 };
 
-// The title bar we draw ourselves: window managers differ in which boxes they draw for a
-// given set of hints (openbox draws every box its theme has), so the window manager draws no
-// frame and this strip shows exactly the boxes the window stores. It carries the title, the
-// boxes, and moves the window when dragged; on the left edge it reads from bottom to top.
-class TitleStrip : public QWidget {
- public:
-  enum class Box { None, Close, Minimize, Maximize };
-
-  TitleStrip(Window* window, WindowHost* host, QWidget* parent)
-      : QWidget(parent), window_(window), host_(host) {
-    setObjectName("fw_title_bar");
-    setAttribute(Qt::WA_OpaquePaintEvent);
-  }
-  Window* window_;
-
-  std::vector<Box> Boxes() const {
-    std::vector<Box> boxes;
-    if (!window_) return boxes;
-    const WindowSettings& s = WindowHost::Settings(*window_);
-    // Modal windows and sheets have no minimise or maximise box.
-    const bool movableModal = s.kind == WindowKind::MovableModal || s.kind == WindowKind::Sheet;
-    if (s.closeBox) boxes.push_back(Box::Close);
-    if (s.minimizeBox && !movableModal && s.kind != WindowKind::Floating) boxes.push_back(Box::Minimize);
-    if (s.maximizeBox && !movableModal && s.kind != WindowKind::Floating) boxes.push_back(Box::Maximize);
-    return boxes;
-  }
-  // The box's square in strip coordinates: the close box at the near end (left, or top for a
-  // side strip), the others at the far end.
-  QRect BoxRect(Box box) const {
-    const bool side = host_->edge == StripEdge::Left;
-    const int thick = side ? width() : height();
-    const int size = thick - 6;
-    const std::vector<Box> boxes = Boxes();
-    int slot = 0;
-    for (Box b : boxes) {
-      if (b == box) break;
-      if (b != Box::Close) ++slot;
-    }
-    if (std::find(boxes.begin(), boxes.end(), box) == boxes.end()) return {};
-    if (side) return QRect(3, 3, size, size);
-    if (box == Box::Close) return QRect(4, 3, size, size);
-    return QRect(width() - (slot + 1) * (size + 4), 3, size, size);
-  }
-  Box BoxAt(QPoint p) const {
-    for (Box b : Boxes())
-      if (BoxRect(b).adjusted(-1, -1, 1, 1).contains(p)) return b;
-    return Box::None;
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    const bool side = host_->edge == StripEdge::Left;
-    // Panels accompany the active document and never take activation: drawn as active.
-    const bool active = window()->isActiveWindow() || (window_ && IsFloating(window_));
-    QLinearGradient fill(0, 0, side ? width() : 0, side ? 0 : height());
-    fill.setColorAt(0, active ? QColor(232, 236, 244) : QColor(238, 238, 238));
-    fill.setColorAt(1, active ? QColor(196, 206, 224) : QColor(214, 214, 214));
-    painter.fillRect(rect(), fill);
-    painter.setPen(QColor(150, 156, 168));
-    if (side)
-      painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
-    else
-      painter.drawLine(0, height() - 1, width() - 1, height() - 1);
-    painter.setRenderHint(QPainter::Antialiasing);
-    for (Box b : Boxes()) DrawBox(painter, b, BoxRect(b));
-    painter.setRenderHint(QPainter::Antialiasing, false);
-
-    QString title = window()->windowTitle();
-    title.replace(QStringLiteral("[*]"), window()->isWindowModified() ? QStringLiteral("*") : QString());
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize((side ? width() : height()) > kPanelTitleBarHeight ? 13 : 10);
-    painter.setFont(font);
-    painter.setPen(QColor(40, 40, 48));
-    const int closeEnd = BoxRect(Box::Close).isNull() ? 4 : (side ? width() : height());
-    int farEnd = 4;
-    for (Box b : Boxes())
-      if (b != Box::Close) farEnd += (side ? width() : height()) - 2;
-    if (side) {
-      // Reads upwards, as a side title bar does; the close box sits at the top.
-      painter.save();
-      painter.translate(0, height());
-      painter.rotate(-90);
-      const QRect area(farEnd, 0, height() - closeEnd - farEnd - 2, width());
-      painter.drawText(area, Qt::AlignCenter,
-                       painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
-      painter.restore();
-    } else {
-      const int margin = std::max(closeEnd, farEnd) + 2;
-      const QRect area(margin, 0, width() - 2 * margin, height() - 1);
-      painter.drawText(area, Qt::AlignCenter,
-                       painter.fontMetrics().elidedText(title, Qt::ElideRight, area.width()));
-    }
-  }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton || !window_) return;
-    pressed_ = BoxAt(e->position().toPoint());
-    if (pressed_ != Box::None) return;
-    dragOffset_ = e->globalPosition().toPoint() - window()->pos();
-    host_->BeginMove(*window_);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (host_->moving) window()->move(e->globalPosition().toPoint() - dragOffset_);
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return;
-    if (host_->moving && window_) {
-      host_->EndMove(*window_);
-      return;
-    }
-    const Box box = pressed_;
-    pressed_ = Box::None;
-    if (box == Box::None || BoxAt(e->position().toPoint()) != box) return;
-    switch (box) {
-      case Box::Close:
-        window()->close();  // the close request asks the window first, as the close box does
-        break;
-      case Box::Minimize:
-        window()->showMinimized();
-        break;
-      case Box::Maximize:
-        window()->isMaximized() ? window()->showNormal() : window()->showMaximized();
-        break;
-      case Box::None:
-        break;
-    }
-  }
-
- private:
-  static void DrawBox(QPainter& painter, Box box, const QRect& r) {
-    painter.setPen(QColor(110, 116, 128));
-    painter.setBrush(QColor(250, 250, 252));
-    painter.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-    painter.setPen(QPen(QColor(60, 60, 70), 1.4));
-    const QRectF in = QRectF(r).adjusted(3.5, 3.5, -3.5, -3.5);
-    switch (box) {
-      case Box::Close:
-        painter.drawLine(in.topLeft(), in.bottomRight());
-        painter.drawLine(in.topRight(), in.bottomLeft());
-        break;
-      case Box::Minimize:
-        painter.drawLine(QPointF(in.left(), in.bottom()), in.bottomRight());
-        break;
-      case Box::Maximize:
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(in);
-        break;
-      case Box::None:
-        break;
-    }
-  }
-
-  WindowHost* host_;
-  Box pressed_ = Box::None;
-  QPoint dragOffset_;
-};
-
 void TopWidget::paintEvent(QPaintEvent*) {
   if (!window_) return;
   if (WindowHost::BorderOf(*window_) == 0) return;
@@ -412,7 +250,11 @@ void TopWidget::changeEvent(QEvent* e) {
   QWidget::changeEvent(e);
   const QEvent::Type t = e->type();
   if (t == QEvent::WindowTitleChange || t == QEvent::ModifiedChange || t == QEvent::ActivationChange)
-    for (auto* strip : findChildren<TitleStrip*>(Qt::FindDirectChildrenOnly)) strip->update();
+    for (auto* strip : findChildren<TitleBar*>(Qt::FindDirectChildrenOnly)) strip->update();
+  if (t == QEvent::WindowStateChange &&
+      (static_cast<QWindowStateChangeEvent*>(e)->oldState() & Qt::WindowMinimized) &&
+      !(windowState() & Qt::WindowMinimized))
+    ResetIconicStart(this);
 }
 
 int WindowHost::StripThickness() const {
@@ -444,21 +286,26 @@ void WindowHost::SetStrip(Window& w, StripEdge next) {
     delete strip;
     strip = nullptr;
   } else if (!strip) {
-    strip = new TitleStrip(&w, this, top);
-    // The boxes it shows, by name, for tests and accessibility tools.
-    QStringList names;
-    for (TitleStrip::Box b : strip->Boxes())
-      names << (b == TitleStrip::Box::Close      ? "close"
-                : b == TitleStrip::Box::Minimize ? "minimize"
-                                                 : "maximize");
-    strip->setProperty("fw_boxes", names.join(','));
+    const WindowSettings& s = w.settings_;
+    // Modal windows, sheets and panels have no minimise or maximise box.
+    const bool plain = s.kind == WindowKind::MovableModal || s.kind == WindowKind::Sheet || IsFloating(&w);
+    std::vector<TitleBox> boxes;
+    if (s.closeBox) boxes.push_back(TitleBox::Close);
+    if (s.minimizeBox && !plain) boxes.push_back(TitleBox::Minimize);
+    if (s.maximizeBox && !plain) boxes.push_back(TitleBox::Maximize);
+    TitleBar::Hooks hooks;
+    hooks.moveBegins = [&w](bool byWindowManager) { w.host_->BeginMove(w, byWindowManager); };
+    hooks.moveEnds = [&w] { w.host_->EndMove(w); };
+    strip = new TitleBar(top, std::move(boxes), IsFloating(&w), std::move(hooks));
     strip->show();
   }
-  if (strip) strip->update();
+  if (strip) strip->SetSide(edge == StripEdge::Left);
 }
 
-void WindowHost::BeginMove(Window& w) {
-  moving = true;
+void WindowHost::BeginMove(Window& w, bool byWindowManager) {
+  // The window manager's own move arrives as moves of the window system, and ends once the
+  // window stands still.
+  moving = !byWindowManager;
   // The press that starts the drag may have activated the window first: its Activate then
   // placed things from where the window stood before the move. Raise it again at the end.
   activateAfterMove =
@@ -640,6 +487,19 @@ void WindowHost::DiscardAll() {
   }
 }
 
+void BelongToActiveWindow(QWidget* top) {
+  QWidget* parent = nullptr;
+  for (auto it = Reg().activations.rbegin(); it != Reg().activations.rend() && !parent; ++it)
+    if (!(*it)->Closed() && (*it)->Handle() != top && (*it)->Handle()->isVisible()) parent = (*it)->Handle();
+  if (QWidget* active = QApplication::activeWindow(); active && active != top && active->isVisible())
+    parent = active;
+  if (!parent) return;
+  top->winId();
+  parent->winId();
+  if (top->windowHandle() && parent->windowHandle())
+    top->windowHandle()->setTransientParent(parent->windowHandle());
+}
+
 void RebuildMenuBars() { WindowHost::RebuildAll(); }
 void UpdateMenuBars() { WindowHost::UpdateAll(); }
 
@@ -681,10 +541,10 @@ Window::Window(const WindowSettings& settings)
   host_->top = top;
   host_->border = border;
   top->setWindowTitle(QString::fromStdString(settings.title));
-  if (settings.kind == WindowKind::Floating) {
-    top->setAttribute(Qt::WA_ShowWithoutActivating);
-    top->setAttribute(Qt::WA_X11DoNotAcceptFocus);
-  }
+  // Panels take no focus. They are shown with the time of the player's last action, not as
+  // windows asking never to be activated (a user time of 0): a window manager that refuses
+  // activation to such a window flags it as demanding attention instead.
+  if (settings.kind == WindowKind::Floating) top->setAttribute(Qt::WA_X11DoNotAcceptFocus);
   if (settings.kind == WindowKind::Modal || settings.kind == WindowKind::MovableModal ||
       settings.kind == WindowKind::PlainBox)
     top->setWindowModality(Qt::ApplicationModal);
@@ -695,18 +555,10 @@ Window::Window(const WindowSettings& settings)
   host_->SetStrip(*this, edge);
   detail::WindowHost::BuildMenuBar(*this);
 
-  int left = settings.left;
-  int topEdge = settings.top;
-  if (settings.placement == WindowPlacement::MainScreenCentre) {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-      const QRect area = screen->availableGeometry();
-      const QSize outer = host_->OuterSize(settings.width, settings.height);
-      const QPoint offset = host_->ContentOffset();
-      left = area.x() + (area.width() - outer.width()) / 2 + offset.x();
-      topEdge = area.y() + (area.height() - outer.height()) / 2 + offset.y();
-    }
-  }
-  ApplyGeometry(left, topEdge, settings.width, settings.height);
+  const QPoint offset = host_->ContentOffset();
+  const QRect frame(-offset, host_->OuterSize(settings.width, settings.height));
+  const QPoint at = detail::InitialContentPosition(settings, frame, detail::AvailableArea());
+  ApplyGeometry(at.x(), at.y(), settings.width, settings.height);
 }
 
 Window::~Window() {
@@ -740,7 +592,9 @@ void Window::ApplyGeometry(int left, int top, int width, int height) {
 void Window::PrepareShow() {
   QWidget* top = host_->top;
   top->setWindowOpacity(opacity_);
+  if (top->windowModality() == Qt::ApplicationModal) detail::BelongToActiveWindow(top);
   if (settings_.kind == WindowKind::Floating) {
+    detail::KeepOffTaskBar(top);
     // Keep the panel above the document it accompanies: the most recently active one.
     const auto& order = Reg().activations;
     for (auto it = order.rbegin(); it != order.rend(); ++it) {

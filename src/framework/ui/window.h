@@ -32,6 +32,16 @@ enum class WindowPlacement {
   MainScreenCentre,  // centred on the main screen
 };
 
+// A floating panel that the window's Activate event hangs on it: its content rectangle relative
+// to the window's content. A window centred on the main screen is centred with its panels.
+struct HungPanel {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+  bool sideTitleBar = false;
+};
+
 // The stored settings of a window, applied when the window is created.
 struct WindowSettings {
   WindowKind kind = WindowKind::Document;
@@ -41,6 +51,7 @@ struct WindowSettings {
   int width = 300;  // content size
   int height = 300;
   WindowPlacement placement = WindowPlacement::Default;
+  std::vector<HungPanel> hungPanels;
   bool visible = false;  // stored visible: shows itself at the end of the handler that made it
   bool closeBox = true;
   bool minimizeBox = false;
@@ -58,6 +69,10 @@ Window* FindInstance(std::type_index type);
 void BeginCreate(std::type_index type);
 void AbortCreate(std::type_index type);
 void FinishCreate(std::type_index type, Window* window);
+// Makes the active window (else the one most recently active) the transient parent of `top`, a
+// window about to show modally: the window manager keeps it above that window and hands the
+// focus back there when it closes.
+void BelongToActiveWindow(QWidget* top);
 // Rebuilds, or brings up to date, the menu bar of every window (the application calls these).
 void RebuildMenuBars();
 void UpdateMenuBars();
