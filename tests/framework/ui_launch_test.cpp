@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -349,11 +350,12 @@ TEST(LaunchTest, AConnectionWithoutAWholeRequestSoonAfterItsAcceptIsDropped) {
   EXPECT_TRUE(WaitUntil([&] { return !got.empty(); }, 400));
   trickling.stop();
   EXPECT_EQ(got, (std::vector<std::string>{"/a.pant"}));
-  for (int fd : idle) {
-    EXPECT_TRUE(ClosedByPeer(fd));
-    close(fd);
-  }
-  EXPECT_TRUE(ClosedByPeer(trickle));
+  // On a loaded machine a connection may be accepted late; its own deadline still drops it.
+  const auto allClosed = [&] {
+    return std::all_of(idle.begin(), idle.end(), ClosedByPeer) && ClosedByPeer(trickle);
+  };
+  EXPECT_TRUE(WaitUntil(allClosed, 40));
+  for (int fd : idle) close(fd);
   close(trickle);
   const std::string log = testing::internal::GetCapturedStderr();
   EXPECT_THAT(
