@@ -233,7 +233,10 @@ void App::OpenDocument(const fw::FolderItem& item) {
     return;
   }
 
-  const bool gameOnScreen = Window1().Visible() || infowin().Visible();
+  // The race sheet stays up when the player closes the manager beside it: its game is still on
+  // screen and is not to be replaced unasked.
+  const auto* sheet = fw::Existing<class lilwin>();
+  const bool gameOnScreen = Window1().Visible() || infowin().Visible() || (sheet && sheet->Visible());
   if (gameOnScreen) {
     switch (AskToSave("Do You want to save your game before opening a new one?")) {
       case SaveAnswer::kSave:

@@ -62,6 +62,16 @@ TEST(CommandLine, AnswersHelpAndVersionRefusesUnknownOptionsAndKeepsDocuments) {
        "",
        {},
        {"style", "bogus"}},
+      // Guards: an option's error that names no unknown option is nobody else's to take, so it
+      // is refused on the first reading instead of starting a game that ignores it.
+      {"a value given to --help",
+       {"--help=all", "a.pant"},
+       false,
+       2,
+       "",
+       "zindlewick: Unexpected value after '--help'.\n" + tryHelp,
+       {},
+       {}},
       {"after --, a name beginning with '-'",
        {"--", "-x.pant", "--help"},
        true,

@@ -616,11 +616,13 @@ TEST_F(StorageUiTest, ABadDocumentWhileRunningRunsNoSetUp) {
 TEST_F(StorageUiTest, TheOpenQuestionIsAskedWheneverAGameIsOnScreen) {
   const fw::FolderItem file = SavedGame("Al", "a.pant");
   const storage::GameDocument inFile = storage::capturegame();
+  enum class Screen { kManager, kBoard, kRaceSheetAlone };
   struct Case {
     const char* what;
     DialogButtonRole answer;
     std::optional<std::string> saveDialog;
     bool read;
+    Screen screen = Screen::kManager;
   };
   const std::vector<Case> cases = {
       {"Cancel", DialogButtonRole::Cancel, std::nullopt, false},
@@ -628,6 +630,13 @@ TEST_F(StorageUiTest, TheOpenQuestionIsAskedWheneverAGameIsOnScreen) {
       {"Save through the dialog", DialogButtonRole::Action, File("b.pant").NativePath(), true},
       // Guards: "Save" then a cancelled save dialog must not give up the game on screen.
       {"Save, dialog cancelled", DialogButtonRole::Action, std::string(), false},
+      {"Cancel over the race", DialogButtonRole::Cancel, std::nullopt, false, Screen::kBoard},
+      // Guards: the manager closed by its close box while the race sheet stays up still leaves
+      // the game on screen; a forwarded document must not replace it unasked.
+      {"Cancel over the race sheet alone", DialogButtonRole::Cancel, std::nullopt, false,
+       Screen::kRaceSheetAlone},
+      {"Don't Save over the race sheet alone", DialogButtonRole::Alternate, std::nullopt, true,
+       Screen::kRaceSheetAlone},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -635,7 +644,17 @@ TEST_F(StorageUiTest, TheOpenQuestionIsAskedWheneverAGameIsOnScreen) {
     MakeGame("Bo");
     Module1::filesaved = true;  // asked all the same
     Module1::zwfilename = nullptr;
-    infowin().Show();
+    switch (c.screen) {
+      case Screen::kManager:
+        infowin().Show();
+        break;
+      case Screen::kBoard:
+        Window1().Show();
+        break;
+      case Screen::kRaceSheetAlone:
+        lilwin().Show();
+        break;
+    }
     const storage::GameDocument before = storage::capturegame();
     zwtest::ScriptedDialogs dialogs;
     dialogs.AnswerMessage(c.answer);
@@ -649,6 +668,7 @@ TEST_F(StorageUiTest, TheOpenQuestionIsAskedWheneverAGameIsOnScreen) {
     EXPECT_EQ(app->openstuffs, 0);
     if (c.read) {
       EXPECT_EQ(*Module1::zwfilename, file);
+      EXPECT_EQ(fw::Existing<class lilwin>(), nullptr);
     } else if (c.saveDialog) {
       EXPECT_FALSE(Module1::zwfilename);
     }

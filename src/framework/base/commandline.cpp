@@ -44,7 +44,9 @@ CommandLine ReadCommandLine(const std::string& program, const std::vector<std::s
   CommandLine line;
   if (!parser.parse(list)) {
     for (const QString& option : parser.unknownOptionNames()) line.unknownOptions.push_back(ToBytes(option));
-    if (reportErrors) {
+    // An error that names no unknown option (a value given to --help, say) is no option of
+    // anyone else's: it is refused at once.
+    if (reportErrors || line.unknownOptions.empty()) {
       Print(stderr, program + ": " + ToBytes(parser.errorText()) + "\nTry '" + program +
                         " --help' for more information.\n");
       line.exitCode = kUsageExitCode;

@@ -34,6 +34,7 @@ inline constexpr int kUsageExitCode = 2;
 // Reads `arguments` (without the program's own name). -h/--help prints the usage and
 // -v/--version the name and version on standard output (exit code 0). An unknown option is
 // reported on standard error with kUsageExitCode when `reportErrors`; otherwise only listed.
+// Any other error (a value given to an option that takes none) is always reported.
 // `program` is the command's name shown in the usage and the messages.
 CommandLine ReadCommandLine(const std::string& program, const std::vector<std::string>& arguments,
                             const CommandLineSyntax& syntax, bool reportErrors);
