@@ -241,6 +241,75 @@ TEST_F(PlugIns, AnItalicTextShowsItsGlyphsWhole) {
   }
 }
 
+// A plain QLabel showing what a static text's label shows, set up as that label is.
+QImage AsQLabelDraws(const QLabel& shown) {
+  QLabel label;
+  label.setTextFormat(Qt::PlainText);
+  label.setFont(shown.font());
+  label.setPalette(shown.palette());
+  label.setAlignment(shown.alignment());
+  label.setWordWrap(shown.wordWrap());
+  label.setContentsMargins(shown.contentsMargins());
+  label.setEnabled(shown.isEnabled());
+  label.resize(shown.size());
+  label.setText(shown.text());
+  return label.grab().toImage();
+}
+
+TEST_F(PlugIns, AStaticTextDrawsAsALabelWhenItsShapingIsKeptAndRemade) {
+  // Guards against the kept shaping drawing other pixels than the label would, or showing a
+  // text, font or size it was made for after any of them changed.
+  window.Show();
+  struct Case {
+    const char* text;
+    int size;
+    bool bold, italic, underline, multiline;
+    fw::TextAlign align;
+    int width, height;
+  };
+  const Case cases[] = {
+      {"Jeans Pants", 0, false, false, false, false, fw::TextAlign::Left, 120, 20},
+      {"$1,250 ", 12, true, false, false, false, fw::TextAlign::Right, 80, 18},
+      {" 37 ", 10, false, false, false, false, fw::TextAlign::Center, 41, 14},
+      {"Fire-Proof Pants\r$300\r\nend", 12, false, true, false, false, fw::TextAlign::Left, 90, 30},
+      {"Work Pants cause your combo multiplier to decrement", 11, false, false, false, true,
+       fw::TextAlign::Center, 70, 60},
+      {"Work Pants cause your combo multiplier to decrement instead", 12, true, false, false, true,
+       fw::TextAlign::Right, 90, 200},
+      {"tab\there", 12, false, false, true, false, fw::TextAlign::Left, 100, 20},
+      {"", 12, false, false, false, false, fw::TextAlign::Left, 50, 20},
+  };
+  for (const Case& c : cases) {
+    fw::StaticText text(window);
+    text.SetBounds(5, 5, c.width, c.height);
+    text.SetTextSize(c.size);
+    text.SetBold(c.bold);
+    text.SetItalic(c.italic);
+    text.SetUnderline(c.underline);
+    text.SetMultiline(c.multiline);
+    text.SetAlign(c.align);
+    text.SetTextColor(fw::Color{200, 30, 40});
+    text.SetText(c.text);
+    auto* label = static_cast<QLabel*>(text.Widget());
+    auto same = [&](const char* when) {
+      // Compared pixel by pixel: a child's grab and a top-level's differ in their format.
+      const QImage shownPixels = label->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      EXPECT_EQ(shownPixels, AsQLabelDraws(*label).convertToFormat(QImage::Format_RGB32))
+          << c.text << ", " << when;
+    };
+    same("first shown");
+    same("shown again");
+    text.SetText(std::string(c.text) + " 9");
+    same("after a text change");
+    text.SetTextSize(c.size + 3);
+    same("after a size change");
+    text.SetBounds(5, 5, c.width + 25, c.height / 2 + 1);
+    same("after new bounds");
+    text.SetEnabled(false);
+    same("disabled");
+  }
+}
+
 TEST_F(PlugIns, AHelpTagWrapsAtAReadableWidth) {
   // Guards against a long help tag showing as one line a thousand pixels wide.
   window.Show();

@@ -3,6 +3,9 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPainter>
+#include <QStyleOption>
+#include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -19,9 +22,115 @@ QString LineBreaks(const std::string& text) {
   return s;
 }
 
+// A plain-text label that keeps its text shaped between paints: a race's window repaints its
+// labels on every step, and shaping is most of a label's painting. It lays the text out as the
+// label's own painting does (lines on whole pixels, one leading apart, clipped to the contents
+// when they reach past them), so the pixels are the same. The shaping is kept for the text,
+// font and size it was made for and made again when any of them changes.
+class ShapedLabel : public QLabel {
+ public:
+  void PaintText(QPainter& painter) {
+    const QRect r = contentsRect();
+    const QFont font(this->font(), this);
+    const bool wrap = wordWrap();
+    if (!shaped_ || shapedText_ != text() || shapedFont_ != font || shapedWrap_ != wrap ||
+        shapedSize_ != r.size())
+      Shape(font, wrap, r.size());
+    if (text().isEmpty()) return;
+    QStyleOption opt;
+    opt.initFrom(this);
+    painter.setPen(QPen(opt.palette.brush(foregroundRole()), painter.pen().widthF()));
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    const qreal top = align & Qt::AlignBottom    ? r.height() - height_
+                      : align & Qt::AlignVCenter ? (r.height() - height_) / 2
+                                                 : 0;
+    const qreal left = align & Qt::AlignRight     ? r.width() - width_
+                       : align & Qt::AlignHCenter ? (r.width() - width_) / 2
+                                                  : 0;
+    const bool clip = !QRectF(r).contains(QRectF(r.x() + left, r.y() + top, width_, height_));
+    if (clip) {
+      painter.save();
+      painter.setClipRect(r, Qt::IntersectClip);
+    }
+    for (int i = 0; i < layout_.lineCount(); ++i) {
+      const QTextLine line = layout_.lineAt(i);
+      const qreal advance = line.horizontalAdvance();
+      const qreal x = align & Qt::AlignRight     ? r.width() - advance
+                      : align & Qt::AlignHCenter ? (r.width() - advance) / 2
+                                                 : 0;
+      line.draw(&painter, QPointF(r.x() + x, r.y() + top));
+    }
+    if (clip) painter.restore();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    // Underlined, disabled and right-to-left texts are left to the label: their decorations,
+    // etching and mirroring are drawn by code the layout does not offer.
+    if (font().underline() || !isEnabled() || text().isRightToLeft()) {
+      QLabel::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);
+    PaintText(painter);
+  }
+
+ private:
+  void Shape(const QFont& font, bool wrap, QSize size) {
+    shaped_ = true;
+    shapedText_ = text();
+    shapedFont_ = font;
+    shapedWrap_ = wrap;
+    shapedSize_ = size;
+    // Line feeds break lines; a carriage return and a tab show as a space.
+    QString shown = shapedText_;
+    for (QChar& c : shown) {
+      if (c == u'\n')
+        c = QChar::LineSeparator;
+      else if (c == u'\r' || c == u'\t')
+        c = u' ';
+    }
+    layout_.clearLayout();
+    layout_.setText(shown);
+    layout_.setFont(font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    if (!wrap) option.setFlags(QTextOption::IncludeTrailingSpaces);
+    layout_.setTextOption(option);
+    layout_.setCacheEnabled(true);
+    width_ = 0;
+    height_ = 0;
+    if (shown.isEmpty()) return;
+    const qreal lineWidth = wrap ? std::max(0, size.width()) : 0x01000000;
+    const qreal leading = QFontMetricsF(font).leading();
+    qreal height = -leading;
+    layout_.beginLayout();
+    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+      line.setLineWidth(lineWidth);
+      height = std::ceil(height + leading);
+      line.setPosition(QPointF(0, height));
+      height += line.ascent() + line.descent();
+      width_ = std::max(width_, line.naturalTextWidth());
+      if (height >= size.height()) break;  // the lines below would not show
+    }
+    layout_.endLayout();
+    height_ = height;
+  }
+
+  QTextLayout layout_;
+  bool shaped_ = false;
+  QString shapedText_;
+  QFont shapedFont_;
+  bool shapedWrap_ = false;
+  QSize shapedSize_;
+  qreal width_ = 0;
+  qreal height_ = 0;
+};
+
 }  // namespace
 
-StaticText::StaticText(Window& owner) : Control(owner), label_(new QLabel) {
+StaticText::StaticText(Window& owner) : Control(owner), label_(new ShapedLabel) {
   label_->setTextFormat(Qt::PlainText);
   label_->setTextInteractionFlags(Qt::NoTextInteraction);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
