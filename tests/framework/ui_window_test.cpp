@@ -481,3 +481,28 @@ TEST_F(WindowTest, RefreshOfAWindowThatPaintsNothingRunsItsCanvasPaint) {
   auto& w = fw::Instance<CanvasDoc>();
   ExpectEachRefreshRuns(w, w.canvasPaints);
 }
+
+TEST_F(WindowTest, RefreshRunsTheCanvasPaintsOfItsOwnWindowOnly) {
+  // Guards against a refresh missing a canvas made later, after another one went, or running
+  // another window's canvases.
+  auto& w = fw::Instance<CanvasDoc>();
+  auto& other = fw::Instance<LabelDoc>();
+  other.Show();
+  w.Show();
+  Pump();
+  { fw::Canvas gone(w); }
+  fw::Canvas late(w);
+  late.SetBounds(70, 10, 20, 20);
+  int latePaints = 0;
+  late.Paint = [&](fw::Graphics&) { ++latePaints; };
+  ASSERT_TRUE(PumpUntil([&] { return w.canvasPaints > 0 && latePaints > 0; }));
+  Pump();
+  const int before = w.canvasPaints;
+  const int lateBefore = latePaints;
+  other.Refresh(true);
+  Pump();
+  EXPECT_EQ(w.canvasPaints, before);
+  EXPECT_EQ(latePaints, lateBefore);
+  w.Refresh(true);
+  EXPECT_TRUE(PumpUntil([&] { return w.canvasPaints > before && latePaints > lateBefore; }));
+}

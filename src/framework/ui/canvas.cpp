@@ -15,7 +15,7 @@ class CanvasWidget : public QWidget {
  public:
   explicit CanvasWidget(Canvas* owner) : owner_(owner) {
     setFocusPolicy(Qt::NoFocus);
-    setProperty(kPaintsGameCode, true);
+    MarkPaintsGameCode(this);
   }
 
  protected:

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QTextLayout>
 #include <QToolTip>
+#include <vector>
 
 #include "framework/ui/window.h"
 
@@ -48,6 +49,26 @@ QString WrappedHelpTag(const std::string& tag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The marked widgets of every window, kept so that a refresh on each step of a race need not
+// search the window's children. Few: a window's canvases and lists.
+std::vector<QPointer<QWidget>>& GameCodePainters() {
+  static std::vector<QPointer<QWidget>> widgets;
+  return widgets;
+}
+
+}  // namespace
+
+void MarkPaintsGameCode(QWidget* widget) { GameCodePainters().emplace_back(widget); }
+
+void UpdateGameCodePainters(const QWidget* area) {
+  auto& widgets = GameCodePainters();
+  std::erase_if(widgets, [](const QPointer<QWidget>& w) { return w.isNull(); });
+  for (const QPointer<QWidget>& w : widgets)
+    if (area->isAncestorOf(w)) w->update();  // only schedules a paint: the list stays as it is
+}
 
 Control::Control(Window& owner) : owner_(&owner) {}
 

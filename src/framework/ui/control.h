@@ -7,9 +7,11 @@
 
 namespace fw {
 
-// The widget property that marks a widget whose painting runs game code (a canvas's Paint, a
-// list's cell hooks): a window's refresh repaints it even where the window paints nothing.
-inline constexpr char kPaintsGameCode[] = "fw_paints_game_code";
+// Marks a widget whose painting runs game code (a canvas's Paint, a list's cell hooks): a
+// window's refresh repaints it even where the window paints nothing.
+void MarkPaintsGameCode(QWidget* widget);
+// Repaints the marked widgets within `area`.
+void UpdateGameCodePainters(const QWidget* area);
 
 class Window;
 class TabPanel;

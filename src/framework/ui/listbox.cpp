@@ -88,7 +88,7 @@ class ListBoxView : public QAbstractScrollArea {
     viewport()->setBackgroundRole(QPalette::Base);
     viewport()->setAutoFillBackground(true);
     viewport()->setMouseTracking(true);  // the divider cursor
-    viewport()->setProperty(kPaintsGameCode, true);
+    MarkPaintsGameCode(viewport());
   }
 
   QFont CellFont() const { return MakeFont(owner_->font_, owner_->size_); }

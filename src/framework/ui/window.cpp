@@ -775,8 +775,7 @@ void Window::Refresh(bool eraseBackground) {
   }
   // Every control repaints itself when it changes, but one whose painting runs game code may
   // have other data to show now.
-  for (QWidget* w : host_->content->findChildren<QWidget*>())
-    if (w->property(kPaintsGameCode).toBool()) w->update();
+  UpdateGameCodePainters(host_->content);
 }
 
 bool Window::BlockedByModal() const {
