@@ -61,6 +61,17 @@ TEST(Array, BoundsThrowInEveryDimension) {
   EXPECT_EQ(c.Ubound(3), 5);
   EXPECT_THROW(c(0, 0, 6), fw::OutOfBoundsException);
   EXPECT_EQ(fw::Array<int>().Ubound(), -1);
+  // Each index just outside its range, on either side, in each dimension; the corners inside.
+  const int outside[][3] = {{-1, 0, 0}, {11, 0, 0},        {0, -1, 0},        {0, 8, 0},        {0, 0, -1},
+                            {0, 0, 6},  {INT32_MIN, 0, 0}, {0, INT32_MIN, 0}, {0, 0, INT32_MIN}};
+  for (const auto& [i, j, k] : outside) {
+    EXPECT_THROW(c(i, j, k), fw::OutOfBoundsException) << i << ", " << j << ", " << k;
+    if (k == 0) EXPECT_THROW(b(i, j), fw::OutOfBoundsException) << i << ", " << j;
+  }
+  EXPECT_NO_THROW(c(10, 7, 5));
+  EXPECT_NO_THROW(c(0, 0, 0));
+  EXPECT_THROW(fw::Array<int>()(0), fw::OutOfBoundsException);
+  EXPECT_THROW(a(INT32_MIN), fw::OutOfBoundsException);
 }
 
 TEST(Array, RedimAppendRemoveKeepOrder) {

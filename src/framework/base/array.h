@@ -12,6 +12,14 @@
 
 namespace fw {
 
+// Whether 0 <= i < n, in one comparison: the bounds checks run on every access of the race's
+// arrays, and their failure is built out of line.
+namespace detail {
+constexpr bool Within(std::int32_t i, std::int32_t n) {
+  return static_cast<std::uint32_t>(i) < static_cast<std::uint32_t>(n);
+}
+}  // namespace detail
+
 // A one-dimensional array whose upper bound is its last index (-1 when empty).
 template <class T>
 class Array {
@@ -74,8 +82,12 @@ class Array {
 
  private:
   std::size_t Check(std::int32_t i) const {
-    if (i < 0 || i >= Count()) throw OutOfBoundsException(Message(i));
+    if (!detail::Within(i, Count())) [[unlikely]]
+      Fail(i);
     return static_cast<std::size_t>(i);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] void Fail(std::int32_t i) const {
+    throw OutOfBoundsException(Message(i));
   }
   std::string Message(std::int32_t i) const {
     return "index " + std::to_string(i) + " outside 0.." + std::to_string(Ubound());
@@ -102,10 +114,12 @@ class Array2 {
 
  private:
   std::size_t Check(std::int32_t i, std::int32_t j) const {
-    if (i < 0 || i >= n1_ || j < 0 || j >= n2_)
-      throw OutOfBoundsException("index (" + std::to_string(i) + ", " + std::to_string(j) +
-                                 ") out of bounds");
+    if (!detail::Within(i, n1_) || !detail::Within(j, n2_)) [[unlikely]]
+      Fail(i, j);
     return static_cast<std::size_t>(i) * static_cast<std::size_t>(n2_) + static_cast<std::size_t>(j);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] static void Fail(std::int32_t i, std::int32_t j) {
+    throw OutOfBoundsException("index (" + std::to_string(i) + ", " + std::to_string(j) + ") out of bounds");
   }
   std::int32_t n1_ = 0, n2_ = 0;
   std::vector<T> items_;
@@ -132,12 +146,15 @@ class Array3 {
 
  private:
   std::size_t Check(std::int32_t i, std::int32_t j, std::int32_t k) const {
-    if (i < 0 || i >= n1_ || j < 0 || j >= n2_ || k < 0 || k >= n3_)
-      throw OutOfBoundsException("index (" + std::to_string(i) + ", " + std::to_string(j) + ", " +
-                                 std::to_string(k) + ") out of bounds");
+    if (!detail::Within(i, n1_) || !detail::Within(j, n2_) || !detail::Within(k, n3_)) [[unlikely]]
+      Fail(i, j, k);
     return (static_cast<std::size_t>(i) * static_cast<std::size_t>(n2_) + static_cast<std::size_t>(j)) *
                static_cast<std::size_t>(n3_) +
            static_cast<std::size_t>(k);
+  }
+  [[noreturn, gnu::noinline, gnu::cold]] static void Fail(std::int32_t i, std::int32_t j, std::int32_t k) {
+    throw OutOfBoundsException("index (" + std::to_string(i) + ", " + std::to_string(j) + ", " +
+                               std::to_string(k) + ") out of bounds");
   }
   std::int32_t n1_ = 0, n2_ = 0, n3_ = 0;
   std::vector<T> items_;
