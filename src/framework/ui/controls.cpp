@@ -150,8 +150,7 @@ constexpr int kProgressSteps = 10000;
 class KeptProgressBar : public QProgressBar {
  protected:
   void paintEvent(QPaintEvent*) override {
-    QStyleOptionProgressBar opt;
-    initStyleOption(&opt);
+    const QStyleOptionProgressBar opt = Options();
     const std::optional<QColor> under = Beneath();
     if (!under) {
       QPainter p(this);
@@ -188,6 +187,23 @@ class KeptProgressBar : public QProgressBar {
     QRgb under = 0;
     bool operator==(const Key&) const = default;
   };
+
+  // The style's options for the bar, as the bar itself makes them, but with the percentage
+  // text formatted only when it is shown: formatting it is a good part of a bar's repaint.
+  QStyleOptionProgressBar Options() const {
+    QStyleOptionProgressBar opt;
+    opt.initFrom(this);
+    if (orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
+    opt.minimum = minimum();
+    opt.maximum = maximum();
+    opt.progress = value();
+    opt.textAlignment = alignment();
+    opt.textVisible = isTextVisible();
+    if (opt.textVisible) opt.text = text();
+    opt.invertedAppearance = invertedAppearance();
+    opt.bottomToTop = textDirection() == QProgressBar::BottomToTop;
+    return opt;
+  }
 
   // Columns on either side of the filled length that depend on it, and the shortest and the
   // longest lengths that can be put together.
