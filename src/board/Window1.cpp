@@ -83,6 +83,8 @@ Window1::Window1() : fw::Window(storedsettings()) {
   Canvas1.SetEraseBackground(true);
   Canvas1.SetAcceptFocus(false);
   Canvas1.Paint = [this](fw::Graphics& g) { Canvas1_Paint(g); };
+  // Its Paint draws the whole board: a hidden race window keeps no pixels for it.
+  Canvas1.SetReleasedWhileHidden(true);
   Canvas1.MouseDown = [this](int x, int y) { return Canvas1_MouseDown(x, y); };
   Canvas1.MouseDrag = [this](int x, int y) { Canvas1_MouseDrag(x, y); };
   Canvas1.MouseUp = [this](int x, int y) { Canvas1_MouseUp(x, y); };

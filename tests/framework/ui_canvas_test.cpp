@@ -114,4 +114,59 @@ TEST(Canvas, BackingPictureHoldsWhatWasDrawnOutsidePaint) {
   EXPECT_EQ(board.canvas.Graphics().Width(), 256);
 }
 
+TEST(Canvas, AHiddenCanvasLetsGoOfItsPixelsAndShowsTheSameAgain) {
+  // Guards against a canvas shown again with what its released picture no longer holds, a
+  // drawing while hidden lost, or the picture's size forgotten with its pixels.
+  Board board;
+  const fw::Color fill = fw::RGB(30, 90, 150);
+  int paints = 0;
+  board.canvas.Paint = [&](fw::Graphics& g) {
+    ++paints;
+    g.SetForeColor(fill);
+    g.FillRect(0, 0, 256, 180);
+    g.SetForeColor(fw::RGB(250, 250, 0));
+    g.FillRect(40, 30, 7, 9);
+  };
+  board.canvas.SetReleasedWhileHidden(true);
+  EXPECT_FALSE(board.canvas.Backdrop()->HoldsPixels());  // made hidden: nothing shown yet
+  board.Show();
+  Settle();
+  const QImage first = board.canvas.Widget()->grab().toImage();
+  const std::shared_ptr<fw::Picture> backing = board.canvas.Backdrop();
+  EXPECT_TRUE(backing->HoldsPixels());
+
+  board.Hide();
+  Settle();
+  EXPECT_FALSE(backing->HoldsPixels());
+  EXPECT_EQ(backing->Width(), 256);
+  EXPECT_EQ(backing->Height(), 180);
+  EXPECT_EQ(board.canvas.Graphics().Width(), 256);
+  const int before = paints;
+  board.Show();
+  Settle();
+  EXPECT_GT(paints, before);
+  EXPECT_EQ(board.canvas.Widget()->grab().toImage(), first);
+
+  // Drawn while hidden: the pixels come back for the drawing, and the showing paint draws all.
+  board.Hide();
+  Settle();
+  board.canvas.Graphics().SetForeColor(fw::RGB(200, 0, 0));
+  board.canvas.Graphics().FillRect(5, 5, 2, 2);
+  EXPECT_TRUE(backing->HoldsPixels());
+  EXPECT_EQ(backing->Image().pixel(5, 5), qRgb(200, 0, 0));
+  EXPECT_EQ(backing->Image().size(), QSize(256, 180));
+  board.Show();
+  Settle();
+  EXPECT_EQ(board.canvas.Widget()->grab().toImage(), first);
+
+  // A canvas that keeps its pixels (the default) holds them while hidden.
+  Board other;
+  other.canvas.Paint = board.canvas.Paint;
+  other.Show();
+  Settle();
+  other.Hide();
+  Settle();
+  EXPECT_TRUE(other.canvas.Backdrop()->HoldsPixels());
+}
+
 }  // namespace

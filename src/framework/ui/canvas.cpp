@@ -35,6 +35,10 @@ class CanvasWidget : public QWidget {
     if (c.erase_) p.fillRect(r, palette().window());
     p.drawImage(r, c.backing_->Composited(), r);
   }
+  void hideEvent(QHideEvent* e) override {
+    owner_->Release();
+    QWidget::hideEvent(e);
+  }
   void resizeEvent(QResizeEvent* e) override {
     owner_->Resized(e->size().width(), e->size().height());
     QWidget::resizeEvent(e);
@@ -85,6 +89,17 @@ void Canvas::SetEraseBackground(bool on) {
   view_->setAttribute(Qt::WA_OpaquePaintEvent, on);
 }
 
+void Canvas::SetReleasedWhileHidden(bool on) {
+  releaseHidden_ = on;
+  if (Widget() && !view_->isVisible()) Release();
+}
+
+void Canvas::Release() {
+  if (!releaseHidden_ || !Paint) return;
+  backing_->Release();
+  refreshAsked_ = true;  // what was drawn is gone: the next paint draws it again
+}
+
 void Canvas::Refresh() {
   refreshAsked_ = true;
   if (Widget()) view_->update();
@@ -114,7 +129,7 @@ void Canvas::Resized(int w, int h) {
     QPainter p(&fresh->Image());
     p.drawImage(0, 0, backing_->Image());
     p.end();
-    backing_->Image() = fresh->Image();
+    backing_->SetImage(fresh->Image());
   } else {
     backing_ = fresh;
     backing_->Graphics().SetChangeHook([this](int x, int y, int w, int h) { Drawn(x, y, w, h); });

@@ -32,6 +32,11 @@ class Canvas : public Control {
   void SetAcceptFocus(bool on);
   // Schedules a repaint.
   void Refresh();
+  // Whether the backing picture lets go of its pixels while the canvas is hidden, for a canvas
+  // whose Paint draws it whole: they come back at the first drawing, and the paint that shows
+  // the canvas again raises Paint.
+  // A canvas not shown yet lets go of them at once.
+  void SetReleasedWhileHidden(bool on);
   // How many times the canvas has painted (for tests).
   int PaintCount() const { return paints_; }
 
@@ -44,9 +49,11 @@ class Canvas : public Control {
   friend class CanvasWidget;
   void BoundsChanged() override { Resized(Width(), Height()); }
   void Resized(int w, int h);
+  void Release();
   CanvasWidget* view_;
   std::shared_ptr<Picture> backing_;
   bool erase_ = true;
+  bool releaseHidden_ = false;
   void Drawn(int x, int y, int w, int h);
   bool painting_ = false;
   bool refreshAsked_ = false;

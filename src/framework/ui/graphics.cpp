@@ -27,15 +27,15 @@ QFont MakeFont(const std::string& name, int pixelSize, bool bold, bool italic, b
   return font;
 }
 
-Graphics::Graphics(QImage* image) : image_(image) {}
+Graphics::Graphics(Picture* picture) : picture_(picture) {}
 
 Graphics::Graphics(QPainter& painter, int width, int height)
     : painter_(&painter), width_(width), height_(height) {}
 
 Graphics::~Graphics() = default;
 
-int Graphics::Width() const { return image_ ? image_->width() : width_; }
-int Graphics::Height() const { return image_ ? image_->height() : height_; }
+int Graphics::Width() const { return picture_ ? picture_->Width() : width_; }
+int Graphics::Height() const { return picture_ ? picture_->Height() : height_; }
 
 QFont Graphics::CurrentFont() const { return MakeFont(textFont_, textSize_, bold_, italic_); }
 
@@ -51,15 +51,15 @@ void Graphics::Paint(Area touched, F&& draw) {
   if (clipped_) changed &= QRect(clip_.x, clip_.y, clip_.w, clip_.h);
   changed &= QRect(0, 0, Width(), Height());
   // A draw wholly outside a picture (or its clip) changes nothing.
-  if (image_ && changed.isEmpty()) return;
+  if (picture_ && changed.isEmpty()) return;
   auto run = [&](QPainter& p) {
     if (clipped_) p.setClipRect(clip_.x, clip_.y, clip_.w, clip_.h, Qt::IntersectClip);
     draw(p);
   };
-  if (image_) {
+  if (picture_) {
     // No smooth-transform hint here: it would send even unscaled draws down the generic blend;
     // only the scaling draw sets it.
-    QPainter p(image_);
+    QPainter p(&picture_->Image());
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
     run(p);
@@ -126,9 +126,9 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int 
 
 void Graphics::DrawPictureUntilSteady(const std::shared_ptr<Picture>& picture, int x, int y, int maxDraws) {
   for (int i = 0; i < maxDraws; ++i) {
-    const QImage before = image_ ? *image_ : QImage();
+    const QImage before = picture_ ? picture_->Image() : QImage();
     DrawPicture(picture, x, y);
-    if (!image_ || *image_ == before) return;
+    if (!picture_ || picture_->Image() == before) return;
   }
 }
 

@@ -35,8 +35,8 @@ QFont MakeFont(const std::string& name, int pixelSize, bool bold = false, bool i
 // a paint event lends for its duration (window paint, list cells).
 class Graphics {
  public:
-  // The surface of an image owned elsewhere (a picture).
-  explicit Graphics(QImage* image);
+  // The surface of a picture, which owns it.
+  explicit Graphics(Picture* picture);
   // A surface over a painter that stays valid while this object is used; width and height
   // are the surface's size (a list cell's graphics are the cell's size).
   Graphics(QPainter& painter, int width, int height);
@@ -100,7 +100,7 @@ class Graphics {
   void Paint(Area touched, F&& draw);
   Area Whole() const { return {0, 0, Width(), Height()}; }
 
-  QImage* image_ = nullptr;
+  Picture* picture_ = nullptr;
   QPainter* painter_ = nullptr;
   int width_ = 0;
   int height_ = 0;

@@ -8,7 +8,9 @@ namespace fw {
 Picture::Picture(int width, int height)
     : image_(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied) {
   image_.fill(Qt::white);
-  graphics_ = std::make_unique<fw::Graphics>(&image_);
+  width_ = image_.width();
+  height_ = image_.height();
+  graphics_ = std::make_unique<fw::Graphics>(this);
 }
 
 Picture::Picture(const QImage& image) : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {
@@ -16,7 +18,26 @@ Picture::Picture(const QImage& image) : image_(image.convertToFormat(QImage::For
     image_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::white);
   }
-  graphics_ = std::make_unique<fw::Graphics>(&image_);
+  width_ = image_.width();
+  height_ = image_.height();
+  graphics_ = std::make_unique<fw::Graphics>(this);
+}
+
+void Picture::SetImage(const QImage& image) {
+  image_ = image;
+  width_ = image_.width();
+  height_ = image_.height();
+}
+
+void Picture::Release() {
+  image_ = QImage();
+  composited_ = QImage();
+}
+
+void Picture::Restore() const {
+  if (!image_.isNull()) return;
+  image_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
+  image_.fill(Qt::transparent);
 }
 
 std::shared_ptr<Picture> Picture::Mask() {
@@ -29,16 +50,16 @@ std::shared_ptr<Picture> Picture::Mask() {
 
 Picture::Stamp Picture::CurrentStamp() const {
   // A QImage's cache key changes with every change of its pixels (each write detaches it).
-  Stamp s{this, image_.cacheKey(), mask_.get(), 0};
+  Stamp s{this, Image().cacheKey(), mask_.get(), 0};
   if (mask_) s.maskPixels = mask_->Image().cacheKey();
   return s;
 }
 
 QImage Picture::Composited() const {
-  if (!mask_) return image_;
+  if (!mask_) return Image();
   const Stamp now = CurrentStamp();
   if (!composited_.isNull() && compositedFrom_ == now) return composited_;
-  QImage out = image_.copy();
+  QImage out = Image().copy();
   const QImage& m = mask_->Image();
   const int w = std::min(out.width(), m.width());
   const int h = out.height();

@@ -21,8 +21,8 @@ class Picture {
   Picture(const Picture&) = delete;
   Picture& operator=(const Picture&) = delete;
 
-  int Width() const { return image_.width(); }
-  int Height() const { return image_.height(); }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
   fw::Graphics& Graphics() { return *graphics_; }
 
   // The mask, made on first use: black (all opaque) at the picture's size.
@@ -31,8 +31,21 @@ class Picture {
   // Replaces the mask (for instance with a loaded grey image); nil removes it.
   void SetMask(std::shared_ptr<Picture> mask) { mask_ = std::move(mask); }
 
-  QImage& Image() { return image_; }
-  const QImage& Image() const { return image_; }
+  // The pixels; a released picture's come back here, transparent, at its size.
+  QImage& Image() {
+    Restore();
+    return image_;
+  }
+  const QImage& Image() const {
+    Restore();
+    return image_;
+  }
+  // Lets go of the pixels (the size stays): for a picture that nothing shows for a while and
+  // that is drawn again whole before it is shown.
+  void Release();
+  bool HoldsPixels() const { return !image_.isNull(); }
+  // Takes other pixels, and their size.
+  void SetImage(const QImage& image);
   // The pixels with the mask applied as alpha (premultiplied ARGB), as a draw uses them. The
   // composited form of a masked picture is kept until the picture or its mask changes.
   QImage Composited() const;
@@ -55,7 +68,11 @@ class Picture {
   Stamp CurrentStamp() const;
 
  private:
-  QImage image_;
+  void Restore() const;
+  // Mutable: a released picture's pixels come back on a read.
+  mutable QImage image_;
+  int width_ = 1;
+  int height_ = 1;
   std::unique_ptr<fw::Graphics> graphics_;
   std::shared_ptr<Picture> mask_;
   // The composited form and the stamp it was made from.
