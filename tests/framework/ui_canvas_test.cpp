@@ -114,6 +114,22 @@ TEST(Canvas, BackingPictureHoldsWhatWasDrawnOutsidePaint) {
   EXPECT_EQ(board.canvas.Graphics().Width(), 256);
 }
 
+// A canvas made larger while its draws share one painter keeps what was drawn, and the draws
+// after go to its new pixels.
+TEST(Canvas, ResizingDuringABatchOfDrawsKeepsThemAll) {
+  Board board;
+  fw::Graphics& g = board.canvas.Graphics();
+  fw::Graphics::Batch batch(g);
+  g.SetForeColor(fw::RGB(10, 20, 30));
+  g.FillRect(5, 5, 2, 2);
+  board.canvas.SetBounds(0, 0, 300, 190);
+  g.FillRect(280, 185, 2, 2);
+  const QImage& shown = board.canvas.Backdrop()->Image();
+  EXPECT_EQ(shown.size(), QSize(300, 190));
+  EXPECT_EQ(shown.pixel(5, 5), qRgb(10, 20, 30));
+  EXPECT_EQ(shown.pixel(281, 186), qRgb(10, 20, 30));
+}
+
 TEST(Canvas, AHiddenCanvasLetsGoOfItsPixelsAndShowsTheSameAgain) {
   // Guards against a canvas shown again with what its released picture no longer holds, a
   // drawing while hidden lost, or the picture's size forgotten with its pixels.

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRect>
+#include <cstdint>
 #include <utility>
 #include <vector>
 
@@ -152,6 +153,91 @@ TEST(Graphics, ScaledDrawsMatchOneSmoothDrawAndKeepTheClip) {
   clipped->Graphics().SetClip(10, 50, 100, 100);
   clipped->Graphics().DrawPicture(source, 0, 0, 256, 180, 0, 0, 640, 480);
   EXPECT_EQ(clipped->Image(), expect(QRect(10, 50, 100, 100)));
+}
+
+// Draws sharing one painter must give each draw's pixels, and whatever reads or copies the
+// pixels meanwhile must see every draw so far and keep what it saw: a copy still sharing its
+// pixels with the open painter would change with the draws after it.
+TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
+  auto sprite = fw::NewPicture(40, 30);
+  sprite->Graphics().SetForeColor(fw::RGB(200, 40, 90));
+  sprite->Graphics().FillRect(0, 0, 40, 30);
+  sprite->Mask()->Graphics().SetForeColor(fw::RGB(128, 128, 128));
+  sprite->Mask()->Graphics().FillRect(10, 0, 30, 30);
+  auto opaque = fw::NewPicture(20, 20);
+  opaque->Graphics().SetForeColor(fw::RGB(5, 150, 60));
+  opaque->Graphics().FillRect(0, 0, 20, 20);
+  using Step =
+      void (*)(fw::Graphics&, const std::shared_ptr<fw::Picture>&, const std::shared_ptr<fw::Picture>&);
+  const std::vector<Step> steps = {
+      [](fw::Graphics& g, auto&, auto&) {
+        g.SetForeColor(fw::RGB(30, 60, 90));
+        g.FillRect(5, 5, 100, 60);
+      },
+      [](fw::Graphics& g, auto& s, auto&) {
+        g.SetClip(20, 10, 50, 40);
+        g.DrawPicture(s, 0, 0);
+        g.ClearClip();
+      },
+      [](fw::Graphics& g, auto& s, auto&) { g.DrawPicture(s, 30, 20); },
+      [](fw::Graphics& g, auto&, auto& o) {
+        g.DrawPicture(o, 50, 40);
+        g.DrawPicture(o, 55, 45);  // asked twice unchanged: drawn as opaque
+      },
+      [](fw::Graphics& g, auto&, auto&) { g.ClearRect(0, 0, 12, 12); },
+      [](fw::Graphics& g, auto& s, auto&) { g.DrawPicture(s, 60, 0, 80, 60, 0, 0, 40, 30); },
+      [](fw::Graphics& g, auto&, auto&) {
+        g.SetForeColor(fw::RGB(250, 250, 250));
+        g.SetTextSize(14);
+        g.DrawString("Zq 42", 8, 70);
+      },
+  };
+  auto single = fw::NewPicture(160, 90);
+  std::vector<QImage> want;
+  for (Step step : steps) {
+    step(single->Graphics(), sprite, opaque);
+    want.push_back(single->Image().copy());
+  }
+
+  auto batched = fw::NewPicture(160, 90);
+  std::vector<QImage> seen;
+  std::vector<std::int64_t> keys;
+  {
+    fw::Graphics::Batch batch(batched->Graphics());
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      // Every other step reads in between: draws go on both after a read and without one.
+      steps[i](batched->Graphics(), sprite, opaque);
+      if (i % 2 == 0 || i + 1 == steps.size()) {
+        seen.push_back(batched->Image());
+        keys.push_back(batched->CurrentStamp().pixels);
+        EXPECT_EQ(seen.back(), want[i]) << "step " << i;
+      }
+    }
+  }
+  EXPECT_EQ(batched->Image(), want.back());
+  for (std::size_t k = 0, i = 0; i < steps.size(); ++i) {
+    if (i % 2 != 0 && i + 1 != steps.size()) continue;
+    EXPECT_EQ(seen[k], want[i]) << "copy kept from step " << i;
+    if (k > 0) EXPECT_NE(keys[k], keys[k - 1]) << "the stamp follows the draws of step " << i;
+    ++k;
+  }
+
+  // Pixels replaced or let go of during a batch: the draws after go to the new pixels.
+  fw::Graphics::Batch batch(batched->Graphics());
+  batched->Graphics().SetForeColor(fw::RGB(1, 2, 3));
+  batched->Graphics().FillRect(0, 0, 4, 4);
+  QImage other(30, 20, QImage::Format_ARGB32_Premultiplied);
+  other.fill(Qt::white);
+  const QImage kept = other.copy();
+  batched->SetImage(other);
+  batched->Graphics().FillRect(0, 0, 4, 4);
+  EXPECT_EQ(other, kept);
+  EXPECT_EQ(PixelAt(batched, 3, 3), qRgb(1, 2, 3));
+  EXPECT_EQ(PixelAt(batched, 4, 4), qRgb(255, 255, 255));
+  batched->Release();
+  batched->Graphics().FillRect(0, 0, 4, 4);
+  EXPECT_EQ(PixelAt(batched, 0, 0), qRgb(1, 2, 3));
+  EXPECT_EQ(qAlpha(PixelAt(batched, 5, 5)), 0);
 }
 
 TEST(Graphics, KeepsColourFontAndSizeBetweenUses) {

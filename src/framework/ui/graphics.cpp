@@ -34,6 +34,14 @@ Graphics::Graphics(QPainter& painter, int width, int height)
 
 Graphics::~Graphics() = default;
 
+Graphics::Batch::Batch(Graphics& g) : g_(g) { ++g_.batches_; }
+
+Graphics::Batch::~Batch() {
+  if (--g_.batches_ == 0) g_.EndPainter();
+}
+
+void Graphics::EndPainter() { open_.reset(); }
+
 int Graphics::Width() const { return picture_ ? picture_->Width() : width_; }
 int Graphics::Height() const { return picture_ ? picture_->Height() : height_; }
 
@@ -56,12 +64,24 @@ void Graphics::Paint(Area touched, F&& draw) {
     if (clipped_) p.setClipRect(clip_.x, clip_.y, clip_.w, clip_.h, Qt::IntersectClip);
     draw(p);
   };
-  if (picture_) {
-    // No smooth-transform hint here: it would send even unscaled draws down the generic blend;
-    // only the scaling draw sets it.
-    QPainter p(&picture_->Image());
+  // No smooth-transform hint here: it would send even unscaled draws down the generic blend;
+  // only the scaling draw sets it.
+  auto hint = [](QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
+  };
+  if (picture_ && batches_ > 0) {
+    if (!open_) {
+      open_ = std::make_unique<QPainter>(&picture_->Image());
+      hint(*open_);
+    }
+    // Each draw starts from the state a fresh painter has.
+    open_->save();
+    run(*open_);
+    open_->restore();
+  } else if (picture_) {
+    QPainter p(&picture_->Image());
+    hint(p);
     run(p);
   } else if (painter_) {
     painter_->save();

@@ -91,6 +91,23 @@ class Graphics {
   // The font this surface draws text in, from its name, size and style.
   QFont CurrentFont() const;
 
+  // While a batch lives, the draws on a picture's surface share one painter instead of opening
+  // one each (the pixels are the same). Whatever reads, copies or replaces the picture's pixels
+  // ends that painter first (the picture sees to it), so a read sees every draw so far; the
+  // next draw opens another. Batches nest; on a lent painter a batch changes nothing.
+  class Batch {
+   public:
+    explicit Batch(Graphics& g);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    Graphics& g_;
+  };
+  // Ends the painter a batch keeps open, if any.
+  void EndPainter();
+
  private:
   struct Area {
     int x = 0, y = 0, w = 0, h = 0;
@@ -102,6 +119,9 @@ class Graphics {
 
   Picture* picture_ = nullptr;
   QPainter* painter_ = nullptr;
+  // The painter open on the picture's pixels while batches live.
+  int batches_ = 0;
+  std::unique_ptr<QPainter> open_;
   int width_ = 0;
   int height_ = 0;
   Color foreColor_{};

@@ -24,17 +24,22 @@ Picture::Picture(const QImage& image) : image_(image.convertToFormat(QImage::For
 }
 
 void Picture::SetImage(const QImage& image) {
+  graphics_->EndPainter();
   image_ = image;
   width_ = image_.width();
   height_ = image_.height();
 }
 
 void Picture::Release() {
+  graphics_->EndPainter();
   image_ = QImage();
   composited_ = QImage();
 }
 
 void Picture::Restore() const {
+  // Pixels are read or written outside the batch's painter: it ends first, so that the image is
+  // whole and not shared with a painter while it is copied or painted on.
+  if (graphics_) graphics_->EndPainter();
   if (!image_.isNull()) return;
   image_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
   image_.fill(Qt::transparent);

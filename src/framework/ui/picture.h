@@ -31,7 +31,8 @@ class Picture {
   // Replaces the mask (for instance with a loaded grey image); nil removes it.
   void SetMask(std::shared_ptr<Picture> mask) { mask_ = std::move(mask); }
 
-  // The pixels; a released picture's come back here, transparent, at its size.
+  // The pixels, with every draw so far (a painter a batch of draws keeps open is ended first);
+  // a released picture's come back here, transparent, at its size.
   QImage& Image() {
     Restore();
     return image_;
