@@ -209,14 +209,19 @@ void Window1::showscores() {
 
 void Window1::drawgameboard() {
   fw::Graphics& g = boardbuffer().Graphics();
-  drawboardlayers(g, {0, 0, kBoardWidth, kBufferHeight});
+  {
+    // The board's draws share one painter.
+    fw::Graphics::Batch batch(g);
+    drawboardlayers(g, {0, 0, kBoardWidth, kBufferHeight});
 
-  if (draggon) g.DrawPicture(spinframe(animcount), curx - kCell / 2, cury - kCell / 2);
+    if (draggon) g.DrawPicture(spinframe(animcount), curx - kCell / 2, cury - kCell / 2);
 
-  if (scoring) {
-    g.SetForeColor(fw::RGB(255, 226, 46));
-    const std::string pop = dubscore > 1 ? fw::Str(dubscore) + " X " + fw::Str(addscore) : fw::Str(addscore);
-    g.DrawString(pop, scored(1), scored(2));
+    if (scoring) {
+      g.SetForeColor(fw::RGB(255, 226, 46));
+      const std::string pop =
+          dubscore > 1 ? fw::Str(dubscore) + " X " + fw::Str(addscore) : fw::Str(addscore);
+      g.DrawString(pop, scored(1), scored(2));
+    }
   }
 
   showscores();
@@ -270,16 +275,18 @@ bool Window1::drawcloudstrips() {
     shown_.cloudy[k] = now.y;
   }
 
-  fw::Graphics& g = fw::Deref(buffer).Graphics();
+  // The strips are drawn straight onto the canvas, all with one painter. Within the board the
+  // canvas shows what the buffer held when it was drawn whole, and the layers of a strip cover
+  // what lay beneath it, so they draw the same pixels there; the buffer, drawn whole again before
+  // it is shown next, need not hold them.
+  fw::Graphics& g = Canvas1.Graphics();
+  fw::Graphics::Batch batch(g);
   for (const boardrect& r : strips) {
     g.SetClip(r.x, r.y, r.w, r.h);
     drawboardlayers(g, r);
     g.ClearClip();
   }
   showscores();
-  // The canvas repaints one rectangle around all the strips.
-  for (const boardrect& r : strips)
-    Canvas1.Graphics().DrawPicture(buffer, r.x, r.y, r.w, r.h, r.x, r.y, r.w, r.h);
   return true;
 }
 
