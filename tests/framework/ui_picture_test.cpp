@@ -222,6 +222,18 @@ TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
     ++k;
   }
 
+  // The change hook hears of a batch's draws once, at its end, as one rectangle around them.
+  std::vector<QRect> reported;
+  batched->Graphics().SetChangeHook([&](int x, int y, int w, int h) { reported.emplace_back(x, y, w, h); });
+  {
+    fw::Graphics::Batch batch(batched->Graphics());
+    batched->Graphics().FillRect(10, 10, 5, 5);
+    batched->Graphics().FillRect(30, 20, 5, 5);
+    EXPECT_TRUE(reported.empty());
+  }
+  EXPECT_EQ(reported, std::vector<QRect>{QRect(10, 10, 25, 15)});
+  batched->Graphics().SetChangeHook(nullptr);
+
   // Pixels replaced or let go of during a batch: the draws after go to the new pixels.
   fw::Graphics::Batch batch(batched->Graphics());
   batched->Graphics().SetForeColor(fw::RGB(1, 2, 3));

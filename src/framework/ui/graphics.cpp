@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
 #include "framework/ui/picture.h"
 
@@ -37,7 +38,10 @@ Graphics::~Graphics() = default;
 Graphics::Batch::Batch(Graphics& g) : g_(g) { ++g_.batches_; }
 
 Graphics::Batch::~Batch() {
-  if (--g_.batches_ == 0) g_.EndPainter();
+  if (--g_.batches_ > 0) return;
+  g_.EndPainter();
+  const Area changed = std::exchange(g_.batchChanged_, Area{});
+  if (changed.w > 0 && g_.changed_) g_.changed_(changed.x, changed.y, changed.w, changed.h);
 }
 
 void Graphics::EndPainter() { open_.reset(); }
@@ -90,7 +94,15 @@ void Graphics::Paint(Area touched, F&& draw) {
   } else {
     return;
   }
-  if (changed_) changed_(changed.x(), changed.y(), changed.width(), changed.height());
+  if (!changed_) return;
+  if (picture_ && batches_ > 0) {
+    // A batch reports the one rectangle around its draws when it ends.
+    QRect all = changed;
+    if (batchChanged_.w > 0) all |= QRect(batchChanged_.x, batchChanged_.y, batchChanged_.w, batchChanged_.h);
+    batchChanged_ = {all.x(), all.y(), all.width(), all.height()};
+    return;
+  }
+  changed_(changed.x(), changed.y(), changed.width(), changed.height());
 }
 
 void Graphics::FillRect(int x, int y, int w, int h) {

@@ -85,16 +85,17 @@ class Graphics {
   void ClearClip() { clipped_ = false; }
 
   // Called after every drawing operation with the rectangle it may have changed (a canvas
-  // schedules its repaint here).
+  // schedules its repaint here); the draws of a batch are reported together, as the one
+  // rectangle around them, when it ends.
   using ChangeHook = std::function<void(int x, int y, int w, int h)>;
   void SetChangeHook(ChangeHook hook) { changed_ = std::move(hook); }
   // The font this surface draws text in, from its name, size and style.
   QFont CurrentFont() const;
 
   // While a batch lives, the draws on a picture's surface share one painter instead of opening
-  // one each (the pixels are the same). Whatever reads, copies or replaces the picture's pixels
-  // ends that painter first (the picture sees to it), so a read sees every draw so far; the
-  // next draw opens another. Batches nest; on a lent painter a batch changes nothing.
+  // one each (the pixels are the same), and the change hook hears of them once, at its end. Whatever reads,
+  // copies or replaces the picture's pixels ends that painter first (the picture sees to it), so a read sees
+  // every draw so far; the next draw opens another. Batches nest; on a lent painter a batch changes nothing.
   class Batch {
    public:
     explicit Batch(Graphics& g);
@@ -122,6 +123,7 @@ class Graphics {
   // The painter open on the picture's pixels while batches live.
   int batches_ = 0;
   std::unique_ptr<QPainter> open_;
+  Area batchChanged_;
   int width_ = 0;
   int height_ = 0;
   Color foreColor_{};
