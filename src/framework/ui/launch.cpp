@@ -437,14 +437,24 @@ bool InstanceChannel::IsRunning(const std::string& instanceName) {
   return ConnectToOurs(instanceName).Valid();
 }
 
-bool InstanceChannel::Forward(const std::string& instanceName, const std::string& path) {
-  if (path.empty() || path.find('\0') != std::string::npos) return false;
-  std::string message = AbsolutePath(path);
-  if (message.size() >= kMaxRequestBytes) return false;
-  const Fd fd = ConnectToOurs(instanceName);
-  if (!fd.Valid()) return false;
+namespace {
+
+// The request that names `document`, ended by its NUL; empty when no request can name it.
+std::string RequestFor(const std::string& document) {
+  if (document.empty() || document.find('\0') != std::string::npos) return {};
+  std::string message = AbsolutePath(document);
+  if (message.size() >= kMaxRequestBytes) return {};
   message.push_back('\0');
-  return SendAll(fd.Get(), message);
+  return message;
+}
+
+}  // namespace
+
+bool InstanceChannel::Forward(const std::string& instanceName, const std::string& path) {
+  const std::string message = RequestFor(path);
+  if (message.empty()) return false;
+  const Fd fd = ConnectToOurs(instanceName);
+  return fd.Valid() && SendAll(fd.Get(), message);
 }
 
 InstanceChannel::Outcome InstanceChannel::Start(const std::string& instanceName, const std::string& document,
@@ -460,12 +470,11 @@ InstanceChannel::Outcome InstanceChannel::Start(const std::string& instanceName,
   const Probe probe = ProbeSocket(path, address);
   switch (probe.peer) {
     case Peer::kOurs: {
-      std::string message = document.empty() ? std::string() : AbsolutePath(document);
-      if (message.empty() || message.find('\0') != std::string::npos || message.size() >= kMaxRequestBytes) {
+      const std::string message = RequestFor(document);
+      if (message.empty()) {
         DebugLog("Open requests go to the program already listening at \"" + path + "\".");
         return Outcome::kAlone;
       }
-      message.push_back('\0');
       return SendAll(probe.fd.Get(), message) ? Outcome::kForwarded : Outcome::kAlone;
     }
     case Peer::kBusy:

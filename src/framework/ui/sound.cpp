@@ -291,9 +291,7 @@ struct Sound::Audio {
       });
       if (!written && !Over(mine)) {
         // A device that went away: playback goes on in silence, in time.
-        if (!reported) DebugLog("sound: the audio device failed; sounds are silent");
-        reported = true;
-        retryAt = Clock::now() + milliseconds(retryMs);
+        GoSilent("sound: the audio device failed; sounds are silent");
         Unlocked(hold, [&] { device.reset(); });
         device = OpenNullDevice();
         silent = true;
@@ -301,6 +299,14 @@ struct Sound::Audio {
       }
     }
     Unlocked(hold, [&] { device.reset(); });
+  }
+
+  // Marks the device missing or lost: said once until a device opens, tried again after the
+  // retry delay.
+  void GoSilent(const char* why) {
+    if (!reported) DebugLog(why);
+    reported = true;
+    retryAt = Clock::now() + milliseconds(retryMs);
   }
 
   // Opens the device, or a silent stand-in when it cannot be had or is not to be tried yet.
@@ -325,11 +331,7 @@ struct Sound::Audio {
         device = std::move(opened);
         return;
       }
-      if (!opened) {
-        if (!reported) DebugLog("sound: no audio device; sounds are silent");
-        reported = true;
-        retryAt = Clock::now() + milliseconds(retryMs);
-      }
+      if (!opened) GoSilent("sound: no audio device; sounds are silent");
     }
     silent = !opened;
     if (opened) reported = false;
