@@ -66,7 +66,9 @@ TEST(Array, BoundsThrowInEveryDimension) {
                             {0, 0, 6},  {INT32_MIN, 0, 0}, {0, INT32_MIN, 0}, {0, 0, INT32_MIN}};
   for (const auto& [i, j, k] : outside) {
     EXPECT_THROW(c(i, j, k), fw::OutOfBoundsException) << i << ", " << j << ", " << k;
-    if (k == 0) EXPECT_THROW(b(i, j), fw::OutOfBoundsException) << i << ", " << j;
+    if (k == 0) {
+      EXPECT_THROW(b(i, j), fw::OutOfBoundsException) << i << ", " << j;
+    }
   }
   EXPECT_NO_THROW(c(10, 7, 5));
   EXPECT_NO_THROW(c(0, 0, 0));

@@ -218,7 +218,9 @@ TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
   for (std::size_t k = 0, i = 0; i < steps.size(); ++i) {
     if (i % 2 != 0 && i + 1 != steps.size()) continue;
     EXPECT_EQ(seen[k], want[i]) << "copy kept from step " << i;
-    if (k > 0) EXPECT_NE(keys[k], keys[k - 1]) << "the stamp follows the draws of step " << i;
+    if (k > 0) {
+      EXPECT_NE(keys[k], keys[k - 1]) << "the stamp follows the draws of step " << i;
+    }
     ++k;
   }
 
