@@ -85,11 +85,16 @@ void BM_WatchedWeek(benchmark::State& state) {
 BENCHMARK(BM_WatchedWeek)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // The same races in their modal windows on the real timer: steps per second of wall time,
-// from the first window's opening to the last one's close.
+// from the first window's opening to the last one's close. Apart from the whole: the CPU of a
+// window from its deal to its first tick, and of a step within a race (tick to tick).
 void BM_WatchedWeekRhythm(benchmark::State& state) {
   double steps = 0;
   double seconds = 0;
   double cpu = 0;
+  double windows = 0;
+  double opening = 0;
+  double racing = 0;
+  double racingSteps = 0;
   for (auto _ : state) {
     state.PauseTiming();
     DealAWeek();
@@ -100,27 +105,36 @@ void BM_WatchedWeekRhythm(benchmark::State& state) {
     for (zw::Integer i = 1; i <= Module1::someraces.Ubound(); ++i) {
       if (i == Module1::currace) continue;
       Module1::horace = i;
+      const double open0 = ProcessSeconds();
+      double lastTick = 0;
       zw::showracewin().setupvals();
       zw::showracewin().updateshowracewin();
-      // Each tick of a race still running is a step.
-      zw::showracewin().Timer1.Action = [&steps] {
+      // Each tick of a race still running is a step; the player's OK comes as soon as the race
+      // is settled, from the event loop as a press would.
+      zw::showracewin().Timer1.Action = [&, open0] {
+        const double now = ProcessSeconds();
+        if (lastTick == 0) {
+          opening += now - open0;
+        } else {
+          racing += now - lastTick;
+          ++racingSteps;
+        }
+        lastTick = now;
         if (!zw::showracewin().blamp) ++steps;
         zw::showracewin().Timer1_Action();
+        if (zw::showracewin().blamp) QTimer::singleShot(0, [] { zw::showracewin().PushButton1_Action(); });
       };
-      // The player's OK as soon as the race is settled.
-      QTimer ok;
-      QObject::connect(&ok, &QTimer::timeout, [] {
-        if (zw::showracewin().blamp) zw::showracewin().PushButton1_Action();
-      });
-      ok.start(1);
       zw::showracewin().ShowModal();
       Settle();
+      ++windows;
     }
     seconds += static_cast<double>(wall.nsecsElapsed()) / 1e9;
     cpu += ProcessSeconds() - cpu0;
   }
   state.counters["steps_per_s"] = steps / seconds;
   state.counters["cpu_per_step_ms"] = 1e3 * cpu / steps;
+  state.counters["open_ms"] = 1e3 * opening / windows;
+  state.counters["race_step_ms"] = 1e3 * racing / racingSteps;
 }
 BENCHMARK(BM_WatchedWeekRhythm)
     ->Unit(benchmark::kMillisecond)
