@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
@@ -12,9 +13,11 @@
 #include <QPainter>
 #include <QPalette>
 #include <QProgressBar>
+#include <QScreen>
 #include <QScrollBar>
 #include <QToolTip>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -178,6 +181,50 @@ TEST_F(PlugIns, ProgressBarPaintsAsTheStyleDoesAtEveryLength) {
       const QImage drawn = reference.grab(area).toImage();
       ASSERT_EQ(shown, drawn) << v << (enabled ? " enabled" : " disabled");
     }
+  }
+}
+
+// What the window shows on the screen (the offscreen platform's backing store), and what a
+// whole repaint of it shows.
+QImage OnScreen(const fw::Window& w) {
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(w.Handle()->winId())
+      .toImage()
+      .convertToFormat(QImage::Format_RGB32);
+}
+QImage Repainted(const fw::Window& w) {
+  return w.Handle()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// A new length repaints only the columns it changes, where the bar is put together from kept
+// paintings; through small steps, jumps, both ends, a full bar and a change of look the screen
+// must show what a whole repaint shows.
+TEST_F(PlugIns, ProgressBarRepaintsOnlyTheColumnsANewLengthChanges) {
+  window.SetBackColor(fw::RGB(255, 255, 255));
+  fw::ProgressBar bar(window);
+  bar.SetBounds(10, 10, 400, 10);
+  bar.SetMaximum(1000);
+  window.Show();
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+  struct Case {
+    int value;
+    bool enabled;
+    int widest;  // the widest repaint of the bar that the change may cause
+  };
+  const Case cases[] = {{5, true, 400},    {200, true, 400},  {203, true, 6},   {210, true, 8},
+                        {500, true, 125},  {499, true, 5},    {120, true, 157}, {990, true, 400},
+                        {600, true, 400},  {1000, true, 400}, {640, true, 400}, {650, true, 9},
+                        {650, false, 400}, {660, false, 400}, {663, false, 6},  {663, true, 400},
+                        {0, true, 400},    {300, true, 400},  {302, true, 5}};
+  for (const Case& c : cases) {
+    zwtest::PaintWatch watch(bar.Widget());
+    bar.SetEnabled(c.enabled);
+    bar.SetValue(c.value);
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    int widest = 0;
+    for (const QRegion& r : watch.regions) widest = std::max(widest, r.boundingRect().width());
+    EXPECT_LE(widest, c.widest) << c.value;
+    ASSERT_EQ(OnScreen(window), Repainted(window)) << c.value << (c.enabled ? " enabled" : " disabled");
   }
 }
 

@@ -5,6 +5,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QProgressBar>
 #include <QScrollBar>
@@ -146,24 +147,52 @@ constexpr int kProgressSteps = 10000;
 // have the style draw every bar again, and its antialiased shapes cost more than all the rest.
 // Under Fusion a bar differs from a nearly full one only in the few columns around the end of
 // its filled part (checked once per look): a new length is then put together from three kept
-// paintings, empty, nearly full and half full, column for column as the style draws it.
+// paintings, empty, nearly full and half full, column for column as the style draws it, and
+// drawn straight from them; a new length repaints only the columns between the two ends.
 class KeptProgressBar : public QProgressBar {
+ public:
+  // Takes the new progress and asks for a repaint of what it changes: with a length put
+  // together from the same kept paintings as the one shown, only the columns around the two
+  // ends of the filled part; otherwise the whole bar.
+  void ShowProgress(int progress) {
+    const int was = value();
+    {
+      // QProgressBar repaints at once when its value changes; held, it repaints nothing and the
+      // window paints all its changes together. The bar has no children to hold.
+      const bool held = testAttribute(Qt::WA_UpdatesDisabled);
+      setAttribute(Qt::WA_UpdatesDisabled, true);
+      setValue(progress);
+      setAttribute(Qt::WA_UpdatesDisabled, held);
+    }
+    update(Changed(was));
+  }
+
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void changeEvent(QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) fusionOf_ = nullptr;
+    QProgressBar::changeEvent(event);
+  }
+
+  void paintEvent(QPaintEvent* event) override {
     const QStyleOptionProgressBar opt = Options();
     const std::optional<QColor> under = Beneath();
+    paintedLook_.reset();
     if (!under) {
       QPainter p(this);
       style()->drawControl(QStyle::CE_ProgressBar, &opt, &p, this);
       return;
     }
     const Key key = KeyOf(opt, *under);
+    QPainter p(this);
+    if (const Look* look = JoinableLook(opt, key)) {
+      PaintJoined(p, *look, FilledLength(opt), event->rect());
+      paintedLook_ = look->look;
+      return;
+    }
     if (kept_.isNull() || !(key == key_)) {
-      std::optional<QImage> joined = Joined(opt, key);
-      kept_ = joined ? *std::move(joined) : DrawnOnce(opt, key);
+      kept_ = DrawnOnce(opt, key);
       key_ = key;
     }
-    QPainter p(this);
     p.drawImage(0, 0, kept_);
   }
 
@@ -212,7 +241,13 @@ class KeptProgressBar : public QProgressBar {
   static constexpr int kShortest = 6;
   static constexpr int kSpareAtEnd = 4;
 
-  bool Fusion() const { return style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0; }
+  bool Fusion() const {
+    if (fusionOf_ != style()) {
+      fusionOf_ = style();
+      fusion_ = style()->name().compare(QStringLiteral("fusion"), Qt::CaseInsensitive) == 0;
+    }
+    return fusion_;
+  }
 
   // The solid colour painted beneath the bar (by the nearest ancestor that paints a
   // background); none when that is not one opaque colour, and the bar is then drawn directly.
@@ -293,8 +328,12 @@ class KeptProgressBar : public QProgressBar {
 
   QImage DrawnOnce(const QStyleOptionProgressBar& opt, const Key& key) const {
     auto& kept = Drawings();
-    for (const auto& [k, image] : kept)
-      if (k == key) return image;
+    for (auto it = kept.begin(); it != kept.end(); ++it) {
+      if (!(it->first == key)) continue;
+      // The most recently used stay: a week of races comes back to the same few again and again.
+      std::rotate(kept.begin(), it, std::next(it));
+      return kept.front().second;
+    }
     QImage image = Drawn(opt, QColor::fromRgba(key.under));
     KeepRecent(kept, std::make_pair(key, image), kKeptDrawings);
     return image;
@@ -325,15 +364,20 @@ class KeptProgressBar : public QProgressBar {
     }
   }
 
-  // The painting put together from the kept ones, when the look allows it.
-  std::optional<QImage> Joined(const QStyleOptionProgressBar& opt, const Key& key) {
-    if (!Fusion() || key.dpr != 1 || orientation() != Qt::Horizontal || opt.invertedAppearance ||
+  // A length that can be put together from kept paintings, when its look allows it.
+  bool JoinableLength(const QStyleOptionProgressBar& opt) const {
+    if (!Fusion() || devicePixelRatioF() != 1 || orientation() != Qt::Horizontal || opt.invertedAppearance ||
         opt.direction != Qt::LeftToRight || opt.textVisible || width() < 4 * kShortest)
-      return std::nullopt;
+      return false;
     const qint64 length = FilledLength(opt);
-    if (opt.progress <= opt.minimum || opt.progress >= opt.maximum || length < kShortest ||
-        length > width() - kSpareAtEnd)
-      return std::nullopt;
+    return opt.progress > opt.minimum && opt.progress < opt.maximum && length >= kShortest &&
+           length <= width() - kSpareAtEnd;
+  }
+
+  // The kept paintings a painting is put together from, made and checked on first use; none
+  // when the length or the look does not allow it.
+  const Look* JoinableLook(const QStyleOptionProgressBar& opt, const Key& key) {
+    if (!JoinableLength(opt)) return nullptr;
     Key look = key;
     look.shown = 0;
     const QColor under = QColor::fromRgba(key.under);
@@ -351,8 +395,44 @@ class KeptProgressBar : public QProgressBar {
       KeepRecent(looks, std::move(l), kKeptLooks);
       found = looks.begin();
     }
-    if (!found->joinable) return std::nullopt;
-    return Join(*found, length);
+    return found->joinable ? &*found : nullptr;
+  }
+
+  // The columns in which the bar differs from the bar at progress `was`, as both are put
+  // together from the look it was last painted with; the whole bar when either is painted
+  // otherwise. Only the progress changed, so the two share their look.
+  QRect Changed(int was) const {
+    if (!paintedLook_) return rect();
+    QStyleOptionProgressBar before = Options();
+    const std::optional<QColor> under = Beneath();
+    if (!under || !JoinableLength(before)) return rect();
+    Key look = KeyOf(before, *under);
+    look.shown = 0;
+    if (!(look == *paintedLook_)) return rect();
+    const qint64 is = FilledLength(before);
+    before.progress = was;
+    if (!JoinableLength(before)) return rect();
+    const qint64 old = FilledLength(before);
+    const int from = static_cast<int>(std::min(old, is)) - kCapBefore;
+    const int to = static_cast<int>(std::max(old, is)) + kCapAfter;
+    return QRect(from, 0, to - from, height());
+  }
+
+  // Columns [from, from + count) of `source` shifted by `shift`, drawn where they meet `clip`.
+  static void DrawColumns(QPainter& p, const QImage& source, int from, int count, int shift,
+                          const QRect& clip) {
+    const QRect target = QRect(from, 0, count, source.height()).intersected(clip);
+    if (target.isEmpty()) return;
+    p.drawImage(target.topLeft(), source, target.translated(-shift, 0));
+  }
+
+  // The painting of a length put together as Join does, drawn straight where it is repainted.
+  void PaintJoined(QPainter& p, const Look& l, qint64 length, const QRect& clip) const {
+    const int end = static_cast<int>(length);
+    const int mid = width() / 2;
+    DrawColumns(p, l.full, 0, end - kCapBefore, 0, clip);
+    DrawColumns(p, l.half, end - kCapBefore, kCapBefore + kCapAfter, end - mid, clip);
+    DrawColumns(p, l.empty, end + kCapAfter, width() - end - kCapAfter, 0, clip);
   }
 
   QImage Join(const Look& l, qint64 length) const {
@@ -364,8 +444,11 @@ class KeptProgressBar : public QProgressBar {
     return out;
   }
 
-  QImage kept_;
+  QImage kept_;  // the last painting that could not be put together
   Key key_;
+  std::optional<Key> paintedLook_;            // the look of the last painting put together
+  mutable const QStyle* fusionOf_ = nullptr;  // the style last asked whether it is Fusion
+  mutable bool fusion_ = false;
 };
 
 }  // namespace
@@ -396,13 +479,7 @@ void ProgressBar::Apply() {
   if (!Widget()) return;
   const int steps = static_cast<int>(Shown() * kProgressSteps + 0.5);
   if (bar_->value() == steps) return;
-  // QProgressBar repaints at once when its value changes; with updates held off it only queues
-  // an update, and the window paints all its changes together.
-  const bool held = bar_->testAttribute(Qt::WA_UpdatesDisabled);
-  if (!held) bar_->setUpdatesEnabled(false);
-  bar_->setValue(steps);
-  if (!held) bar_->setUpdatesEnabled(true);
-  bar_->update();
+  static_cast<KeptProgressBar*>(bar_)->ShowProgress(steps);
 }
 
 // ---- Separator ------------------------------------------------------------------------------
