@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/controls.h"
@@ -354,6 +355,57 @@ TEST_F(PlugIns, AStaticTextDrawsAsALabelWhenItsShapingIsKeptAndRemade) {
     same("after new bounds");
     text.SetEnabled(false);
     same("disabled");
+  }
+}
+
+// A new text repaints only what the old or the new text covers: a text below that overlaps a
+// race's number is not painted again when the number changes. The screen must still show what
+// a whole repaint shows, through texts that grow, shrink, empty, slant, align or break lines.
+TEST_F(PlugIns, AStaticTextRepaintsOnlyWhereItsOldOrNewTextLies) {
+  window.SetBackColor(fw::RGB(255, 255, 255));
+  struct Case {
+    int size;
+    bool bold, italic;
+    fw::TextAlign align;
+    std::vector<const char*> texts;
+    bool narrow;  // digits: their repaints stay above the text below
+  };
+  const Case cases[] = {
+      {0, true, false, fw::TextAlign::Left, {"20000", "0", "17", "1893", "", "20000"}, true},
+      {12, false, false, fw::TextAlign::Right, {"Aaron Jones", "Jo", "Ægir Åsberg-Ünal", "q"}, false},
+      {16, true, true, fw::TextAlign::Center, {"Trezzilton 500", "Fjord Jig", "ffff", "W"}, false},
+      {10,
+       false,
+       true,
+       fw::TextAlign::Left,
+       {"Fire-Proof Pants", "Fire-Proof Pants  1st Place!    $300"},
+       true},
+      {12, false, false, fw::TextAlign::Left, {"one", "two\rlines", "three"}, false},
+  };
+  for (const Case& c : cases) {
+    fw::StaticText number(window), below(window);
+    for (fw::StaticText* t : {&number, &below}) {
+      t->SetTextSize(c.size);
+      t->SetBold(c.bold);
+      t->SetItalic(c.italic);
+      t->SetAlign(c.align);
+      t->SetTextColor(fw::RGB(0, 0, 0));
+    }
+    number.SetBounds(40, 40, 150, 20);
+    below.SetBounds(20, 55, 200, 20);  // overlaps the number's last five rows
+    below.SetText("Gagwearing Jeans Pants");
+    window.Show();
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    for (const char* text : c.texts) {
+      zwtest::PaintWatch watchNumber(number.Widget()), watchBelow(below.Widget());
+      number.SetText(text);
+      for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+      if (c.narrow) {
+        EXPECT_TRUE(watchBelow.regions.empty()) << text;
+        for (const QRegion& r : watchNumber.regions) EXPECT_LT(r.boundingRect().height(), 20) << text;
+      }
+      ASSERT_EQ(OnScreen(window), Repainted(window)) << text;
+    }
   }
 }
 

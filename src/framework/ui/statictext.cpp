@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <tuple>
 #include <utility>
 
@@ -29,24 +30,30 @@ QString LineBreaks(const std::string& text) {
 // font and size it was made for and made again when any of them changes.
 class ShapedLabel : public QLabel {
  public:
+  // Takes a new text and asks for a repaint of the part of the label that the old or the new
+  // text covers: a race's window changes one number of a row, and the rest of the label, and
+  // the texts that overlap it, show the same pixels as before.
+  void ShowText(const QString& text) {
+    const std::optional<QRect> before = InkArea();
+    {
+      // Held, the label repaints nothing for the new text; it has no children to hold.
+      const bool held = testAttribute(Qt::WA_UpdatesDisabled);
+      setAttribute(Qt::WA_UpdatesDisabled, true);
+      setText(text);
+      setAttribute(Qt::WA_UpdatesDisabled, held);
+    }
+    const std::optional<QRect> after = InkArea();
+    update(before && after ? before->united(*after) : rect());
+  }
+
   void PaintText(QPainter& painter) {
     const QRect r = contentsRect();
-    const QFont font(this->font(), this);
-    const bool wrap = wordWrap();
-    if (!shaped_ || shapedText_ != text() || shapedFont_ != font || shapedWrap_ != wrap ||
-        shapedSize_ != r.size())
-      Shape(font, wrap, r.size());
+    Reshape();
     if (text().isEmpty()) return;
     QStyleOption opt;
     opt.initFrom(this);
     painter.setPen(QPen(opt.palette.brush(foregroundRole()), painter.pen().widthF()));
-    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-    const qreal top = align & Qt::AlignBottom    ? r.height() - height_
-                      : align & Qt::AlignVCenter ? (r.height() - height_) / 2
-                                                 : 0;
-    const qreal left = align & Qt::AlignRight     ? r.width() - width_
-                       : align & Qt::AlignHCenter ? (r.width() - width_) / 2
-                                                  : 0;
+    const auto [left, top] = TextOrigin(r);
     const bool clip = !QRectF(r).contains(QRectF(r.x() + left, r.y() + top, width_, height_));
     if (clip) {
       painter.save();
@@ -54,10 +61,7 @@ class ShapedLabel : public QLabel {
     }
     for (int i = 0; i < layout_.lineCount(); ++i) {
       const QTextLine line = layout_.lineAt(i);
-      const qreal advance = line.horizontalAdvance();
-      const qreal x = align & Qt::AlignRight     ? r.width() - advance
-                      : align & Qt::AlignHCenter ? (r.width() - advance) / 2
-                                                 : 0;
+      const qreal x = LineLeft(r, line);
       line.draw(&painter, QPointF(r.x() + x, r.y() + top));
     }
     if (clip) painter.restore();
@@ -65,9 +69,7 @@ class ShapedLabel : public QLabel {
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    // Underlined, disabled and right-to-left texts are left to the label: their decorations,
-    // etching and mirroring are drawn by code the layout does not offer.
-    if (font().underline() || !isEnabled() || text().isRightToLeft()) {
+    if (!PaintsItself()) {
       QLabel::paintEvent(event);
       return;
     }
@@ -76,6 +78,57 @@ class ShapedLabel : public QLabel {
   }
 
  private:
+  // Underlined, disabled and right-to-left texts are left to the label: their decorations,
+  // etching and mirroring are drawn by code the layout does not offer.
+  bool PaintsItself() const { return !font().underline() && isEnabled() && !text().isRightToLeft(); }
+
+  void Reshape() {
+    const QRect r = contentsRect();
+    const QFont font(this->font(), this);
+    const bool wrap = wordWrap();
+    if (!shaped_ || shapedText_ != text() || shapedFont_ != font || shapedWrap_ != wrap ||
+        shapedSize_ != r.size())
+      Shape(font, wrap, r.size());
+  }
+
+  // Where the lines' block starts within the contents, as the alignment places it.
+  std::pair<qreal, qreal> TextOrigin(const QRect& r) const {
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    const qreal top = align & Qt::AlignBottom    ? r.height() - height_
+                      : align & Qt::AlignVCenter ? (r.height() - height_) / 2
+                                                 : 0;
+    const qreal left = align & Qt::AlignRight     ? r.width() - width_
+                       : align & Qt::AlignHCenter ? (r.width() - width_) / 2
+                                                  : 0;
+    return {left, top};
+  }
+
+  // Where a line starts within the contents, as the alignment places it.
+  qreal LineLeft(const QRect& r, const QTextLine& line) const {
+    const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
+    const qreal advance = line.horizontalAdvance();
+    return align & Qt::AlignRight     ? r.width() - advance
+           : align & Qt::AlignHCenter ? (r.width() - advance) / 2
+                                      : 0;
+  }
+
+  // The pixels a one-line text that the label paints itself can cover: its glyphs' bounds
+  // where the painting puts the line, a pixel wider on every side for the antialiased edges.
+  // None for other texts (their repaint is the whole label).
+  std::optional<QRect> InkArea() {
+    if (!isVisible() || !PaintsItself() || wordWrap()) return std::nullopt;
+    Reshape();
+    if (text().isEmpty()) return QRect();
+    if (layout_.lineCount() != 1) return std::nullopt;
+    const QRect r = contentsRect();
+    const QTextLine line = layout_.lineAt(0);
+    const qreal top = TextOrigin(r).second;
+    const qreal x = LineLeft(r, line);
+    const QRectF ink = QFontMetricsF(layout_.font()).boundingRect(layout_.text());
+    const QPointF baseline(r.x() + x, r.y() + top + line.y() + line.ascent());
+    return ink.translated(baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
+  }
+
   void Shape(const QFont& font, bool wrap, QSize size) {
     shaped_ = true;
     shapedText_ = text();
@@ -143,7 +196,7 @@ void StaticText::SetText(const std::string& text) {
   if (text == text_) return;
   text_ = text;
   if (!Widget()) return;
-  label_->setText(LineBreaks(text));
+  static_cast<ShapedLabel*>(label_)->ShowText(LineBreaks(text));
   // Only a slanted text's room depends on its characters; the font sets the rest.
   if (italic_) ApplyInkRoom();
 }
