@@ -2,6 +2,7 @@
 #include "framework/ui/statictext.h"
 
 #include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
@@ -120,17 +121,20 @@ class ShapedLabel : public QLabel {
     Reshape();
     if (text().isEmpty()) return QRect();
     if (layout_.lineCount() != 1) return std::nullopt;
+    if (!inkKnown_) {
+      // The glyphs as the shaping placed them, bounded once per shaping.
+      ink_ = QRectF();
+      for (const QGlyphRun& run : layout_.glyphRuns()) ink_ |= run.boundingRect();
+      inkKnown_ = true;
+    }
     const QRect r = contentsRect();
-    const QTextLine line = layout_.lineAt(0);
-    const qreal top = TextOrigin(r).second;
-    const qreal x = LineLeft(r, line);
-    const QRectF ink = QFontMetricsF(layout_.font()).boundingRect(layout_.text());
-    const QPointF baseline(r.x() + x, r.y() + top + line.y() + line.ascent());
-    return ink.translated(baseline).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QPointF origin(r.x() + LineLeft(r, layout_.lineAt(0)), r.y() + TextOrigin(r).second);
+    return ink_.translated(origin).toAlignedRect().adjusted(-1, -1, 1, 1);
   }
 
   void Shape(const QFont& font, bool wrap, QSize size) {
     shaped_ = true;
+    inkKnown_ = false;
     shapedText_ = text();
     shapedFont_ = font;
     shapedWrap_ = wrap;
@@ -179,6 +183,8 @@ class ShapedLabel : public QLabel {
   QSize shapedSize_;
   qreal width_ = 0;
   qreal height_ = 0;
+  bool inkKnown_ = false;  // ink_ bounds the glyphs of the current shaping
+  QRectF ink_;
 };
 
 }  // namespace
