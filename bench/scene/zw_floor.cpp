@@ -1,7 +1,8 @@
 // The floor of the idle race window's CPU: a bare Qt widget as large as the race board that
-// repaints, ten times a second, the strip a drifting cloud sweeps (a 120 by 60 picture moving
-// 5 pixels a tick), from a picture of the board. Nothing of the game runs. Prints "ready" once
-// shown, then idles until it is killed; bench/measure sets the race scene beside it.
+// repaints, ten times a second, the strip a drifting cloud sweeps (a picture the size of the
+// board's larger cloud, 260 by 120, moving 5 pixels a tick as it does), from a picture of the
+// board. Nothing of the game runs. Prints "ready" once shown, then idles until it is killed;
+// bench/measure sets the race scene beside it.
 #include <QApplication>
 #include <QImage>
 #include <QPaintEvent>
@@ -15,15 +16,15 @@ namespace {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
-constexpr int kCloudWidth = 120;
-constexpr int kCloudHeight = 60;
+constexpr int kCloudWidth = 260;
+constexpr int kCloudHeight = 120;
 constexpr int kSpeed = 5;
 
 class Floor : public QWidget {
  public:
   Floor()
       : board_(kWidth, kHeight, QImage::Format_RGB32),
-        cloud_(kCloudWidth, kCloudHeight, QImage::Format_ARGB32) {
+        cloud_(kCloudWidth, kCloudHeight, QImage::Format_ARGB32_Premultiplied) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(kWidth, kHeight);
     board_.fill(QColor(90, 150, 220));

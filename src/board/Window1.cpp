@@ -171,16 +171,24 @@ int heightof(const std::shared_ptr<fw::Picture>& p) { return p ? p->Height() : 0
 
 }  // namespace
 
-void Window1::drawboardlayers(fw::Graphics& g, const boardrect& area) {
+void Window1::drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>& parts) {
+  if (parts.empty()) return;
+  int x0 = parts[0].x, y0 = parts[0].y, x1 = x0, y1 = y0;
+  for (const fw::PixelRect& r : parts) {
+    x0 = std::min(x0, r.x);
+    y0 = std::min(y0, r.y);
+    x1 = std::max(x1, r.x + r.w);
+    y1 = std::max(y1, r.y + r.h);
+  }
   g.SetForeColor(fw::RGB(50, 50, 50));
   // An opaque background that covers the area hides the fill beneath it.
   const std::shared_ptr<fw::Picture> back = newback();
-  const bool covered = back && back->Opaque() && area.x >= 0 && area.y >= 0 &&
-                       area.x + area.w <= back->Width() && area.y + area.h <= back->Height();
-  if (!covered) g.FillRect(area.x, area.y, area.w, area.h);
-  g.DrawPicture(back, 0, 0);
-  g.DrawPicture(cloud1(), clodanim(1), clodanim(2));
-  g.DrawPicture(cloud2(), clodanim(3), clodanim(4));
+  const bool covered =
+      back && back->Opaque() && x0 >= 0 && y0 >= 0 && x1 <= back->Width() && y1 <= back->Height();
+  if (!covered)
+    for (const fw::PixelRect& r : parts) g.FillRect(r.x, r.y, r.w, r.h);
+  std::vector<fw::Graphics::Placed> layers{
+      {back, 0, 0}, {cloud1(), clodanim(1), clodanim(2)}, {cloud2(), clodanim(3), clodanim(4)}};
 
   Integer leftc = 0, leftr = 0;
   if (draggon) {
@@ -189,15 +197,16 @@ void Window1::drawboardlayers(fw::Graphics& g, const boardrect& area) {
   }
   for (Integer c = 1; c <= kColumns; ++c) {
     const int x = kCell * (c - 1);
-    if (x >= area.x + area.w || x + kCell <= area.x) continue;
+    if (x >= x1 || x + kCell <= x0) continue;
     for (Integer r = 1; r <= kRows; ++r) {
       const int y = kCell * (r - 1);
-      if (y >= area.y + area.h || y + kCell <= area.y) continue;
+      if (y >= y1 || y + kCell <= y0) continue;
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
-      g.DrawPicture(coinpicture(v), x, y);
+      layers.push_back({coinpicture(v), x, y});
     }
   }
+  g.DrawPicturesWithin(layers, parts);
 }
 
 void Window1::showscores() {
@@ -212,7 +221,7 @@ void Window1::drawgameboard() {
   {
     // The board's draws share one painter.
     fw::Graphics::Batch batch(g);
-    drawboardlayers(g, {0, 0, kBoardWidth, kBufferHeight});
+    drawboardlayers(g, {{0, 0, kBoardWidth, kBufferHeight}});
 
     if (draggon) g.DrawPicture(spinframe(animcount), curx - kCell / 2, cury - kCell / 2);
 
@@ -250,42 +259,45 @@ bool Window1::drawcloudstrips() {
         shown_.cloud2 == stampof(clouds[1])))
     return false;
 
-  // Each cloud sweeps the box around where it was and where it is; one that re-entered at the
-  // left leaves two boxes. Each strip is drawn under its own rectangular clip.
+  // A cloud that drifted along its row changes the board only where its own pixels, moved,
+  // differ from what it showed there: about its edges. One that re-entered at the left leaves
+  // its old box and its new one.
   const boardrect board{0, 0, kBoardWidth, kBufferHeight};
   auto within = [&](boardrect r) {
     const int x0 = std::max(r.x, board.x), y0 = std::max(r.y, board.y);
     const int x1 = std::min(r.x + r.w, board.x + board.w), y1 = std::min(r.y + r.h, board.y + board.h);
     return boardrect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
   };
-  std::vector<boardrect> strips;
+  std::vector<std::vector<fw::PixelRect>> sweeps;
   for (int k = 0; k < 2; ++k) {
     const int w = widthof(clouds[k]), h = heightof(clouds[k]);
     const boardrect was{shown_.cloudx[k], shown_.cloudy[k], w, h};
     const boardrect now{clodanim(1 + 2 * k), clodanim(2 + 2 * k), w, h};
-    if (was.x == now.x && was.y == now.y) continue;
-    const bool apart = now.x > was.x + w || was.x > now.x + w || now.y > was.y + h || was.y > now.y + h;
-    const int x0 = std::min(was.x, now.x), y0 = std::min(was.y, now.y);
-    const boardrect both{x0, y0, std::max(was.x, now.x) + w - x0, std::max(was.y, now.y) + h - y0};
-    for (const boardrect& r : apart ? std::vector<boardrect>{was, now} : std::vector<boardrect>{both}) {
-      const boardrect in = within(r);
-      if (in.w > 0 && in.h > 0) strips.push_back(in);
-    }
     shown_.cloudx[k] = now.x;
     shown_.cloudy[k] = now.y;
+    if (was.x == now.x && was.y == now.y) continue;
+    std::vector<boardrect> boxes;
+    if (clouds[k] && now.y == was.y && now.x > was.x && now.x - was.x < w) {
+      for (const fw::PixelRect& part : clouds[k]->MovedRight(now.x - was.x))
+        boxes.push_back({was.x + part.x, was.y + part.y, part.w, part.h});
+    } else {
+      boxes = {was, now};
+    }
+    std::vector<fw::PixelRect> parts;
+    for (const boardrect& r : boxes) {
+      const boardrect in = within(r);
+      if (in.w > 0 && in.h > 0) parts.push_back({in.x, in.y, in.w, in.h});
+    }
+    if (!parts.empty()) sweeps.push_back(std::move(parts));
   }
 
-  // The strips are drawn straight onto the canvas, all with one painter. Within the board the
-  // canvas shows what the buffer held when it was drawn whole, and the layers of a strip cover
+  // The parts are drawn straight onto the canvas, all with one painter. Within the board the
+  // canvas shows what the buffer held when it was drawn whole, and the layers of a part cover
   // what lay beneath it, so they draw the same pixels there; the buffer, drawn whole again before
   // it is shown next, need not hold them.
   fw::Graphics& g = Canvas1.Graphics();
   fw::Graphics::Batch batch(g);
-  for (const boardrect& r : strips) {
-    g.SetClip(r.x, r.y, r.w, r.h);
-    drawboardlayers(g, r);
-    g.ClearClip();
-  }
+  for (const std::vector<fw::PixelRect>& parts : sweeps) drawboardlayers(g, parts);
   showscores();
   return true;
 }

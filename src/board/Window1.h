@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "board/racecontext.h"
 #include "board/rules.h"
@@ -72,8 +73,8 @@ class Window1 : public fw::Window, public playerrace, public RaceScreen {
   struct boardrect {
     int x = 0, y = 0, w = 0, h = 0;
   };
-  // The backdrop, the clouds and the coins (all but the dragged one) within area.
-  void drawboardlayers(fw::Graphics& g, const boardrect& area);
+  // The backdrop, the clouds and the coins (all but the dragged one) within the rectangles.
+  void drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>& parts);
   void showscores();
   // A tick that moved only the clouds: redraws the strips they swept and shows them. False
   // when more than the clouds may have changed since the board was last drawn whole.

@@ -379,8 +379,8 @@ TEST_F(Window1Test, CanvasRepaintsOncePerTick) {
   }
 }
 
-// A tick that moves only the clouds redraws the strips they swept; the board must come out as a
-// whole redraw would draw it, and the canvas repaints one rectangle around the strips.
+// A tick that moves only the clouds redraws where they changed the board; the board must come
+// out as a whole redraw would draw it, and the canvas repaints just those parts.
 TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
   class zw::Window1& b = shownboard();
   zwtest::PaintWatch watch(b.Canvas1.Widget());
@@ -389,15 +389,17 @@ TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
     b.drawgameboard();
     return partial == b.Canvas1.Backdrop()->Image();
   };
-  // Clouds of 120 by 60 at (100, 20) and (300, 120), speeds 5 and 6.
+  // Clouds of 120 by 60 at (100, 20) and (300, 120), speeds 5 and 6. A cloud of one colour
+  // changes the board only at its two ends: the columns it leaves and the columns it reaches.
   b.Timer1_Action();
   pump();
   ASSERT_EQ(watch.regions.size(), 1u);
-  EXPECT_EQ(watch.regions[0], QRegion(100, 20, 426 - 100, 180 - 20));
+  EXPECT_EQ(watch.regions[0], QRegion(100, 20, 5, 60) + QRegion(220, 20, 5, 60) + QRegion(300, 120, 6, 60) +
+                                  QRegion(420, 120, 6, 60));
   EXPECT_TRUE(whole());
 
   // Cloud 1 leaves at the right and re-enters left of the board: its old place is redrawn, and
-  // the strip of cloud 2 at (306, 120).
+  // the ends of cloud 2 at (306, 120).
   b.clodanim(1) = 636;
   b.drawgameboard();
   duh->Expect(-400, -300, -350).Expect(0, 200, 50).Expect(3, 10, 4);
@@ -406,8 +408,7 @@ TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
   b.Timer1_Action();
   pump();
   ASSERT_EQ(watch.regions.size(), 1u);
-  EXPECT_EQ(watch.regions[0].rectCount(), 1);
-  EXPECT_EQ(watch.regions[0].boundingRect(), QRect(306, 20, 640 - 306, 180 - 20));
+  EXPECT_EQ(watch.regions[0], QRegion(636, 20, 4, 60) + QRegion(306, 120, 6, 60) + QRegion(426, 120, 6, 60));
   EXPECT_TRUE(whole());
 
   // A coin taken behind the board's back: the tick draws the board whole.

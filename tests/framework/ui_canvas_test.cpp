@@ -80,7 +80,8 @@ TEST(Canvas, ADrawFromATimerRepaintsOnceWithoutPaintAndPaintingNeverLoops) {
   EXPECT_EQ(board.canvas.PaintCount(), shown + 2);
 }
 
-TEST(Canvas, DrawingsRepaintTheOneRectangleAroundThem) {
+// Drawings repaint what they changed, in one paint, and not what lies between them.
+TEST(Canvas, DrawingsRepaintJustWhatTheyChanged) {
   Board board;
   board.Show();
   Settle();
@@ -90,13 +91,29 @@ TEST(Canvas, DrawingsRepaintTheOneRectangleAroundThem) {
   board.canvas.Graphics().FillRect(100, 50, 5, 5);
   Settle();
   ASSERT_EQ(watch.regions.size(), 1u);
-  EXPECT_EQ(watch.regions[0].rectCount(), 1);
-  EXPECT_EQ(watch.regions[0].boundingRect(), QRect(10, 10, 95, 45));
-  // The next drawing starts a new rectangle.
+  EXPECT_EQ(watch.regions[0], QRegion(10, 10, 5, 5) + QRegion(100, 50, 5, 5));
+  // The next drawing starts a new paint.
   board.canvas.Graphics().FillRect(200, 100, 3, 3);
   Settle();
   ASSERT_EQ(watch.regions.size(), 2u);
   EXPECT_EQ(watch.regions[1], QRegion(200, 100, 3, 3));
+}
+
+// A backing picture known opaque is copied as it is; pixels made translucent behind its
+// Graphics' back show the window's colour beneath them again.
+TEST(Canvas, ShowsTheWindowBeneathWhatIsNotOpaque) {
+  Board board;
+  board.Show();
+  Settle();
+  fw::Graphics& g = board.canvas.Graphics();
+  g.SetForeColor(fw::RGB(200, 30, 30));
+  g.FillRect(0, 0, 256, 180);
+  EXPECT_EQ(board.canvas.Widget()->grab().toImage().pixel(10, 10), qRgb(200, 30, 30));
+  const QRgb window = board.canvas.Widget()->palette().window().color().rgb();
+  board.canvas.Backdrop()->Image().fill(Qt::transparent);
+  board.canvas.Refresh();
+  Settle();
+  EXPECT_EQ(board.canvas.Widget()->grab().toImage().pixel(10, 10), window);
 }
 
 TEST(Canvas, AnErasingCanvasIsOpaque) {

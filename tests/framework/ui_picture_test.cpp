@@ -3,8 +3,11 @@
 
 #include <QFont>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QRect>
+#include <QRegion>
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -191,6 +194,17 @@ TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
         g.SetTextSize(14);
         g.DrawString("Zq 42", 8, 70);
       },
+      // A clip of two rectangles, kept over two draws, then a draw without it.
+      [](fw::Graphics& g, auto& s, auto& o) {
+        g.SetClip({{0, 0, 30, 20}, {90, 40, 40, 30}});
+        g.DrawPicture(o, 10, 5);
+        g.DrawPicture(s, 95, 45);
+        g.ClearClip();
+        g.DrawPicture(s, 120, 60);
+      },
+      [](fw::Graphics& g, auto& s, auto& o) {
+        g.DrawPicturesWithin({{o, 100, 10}, {s, 90, 0}}, {{95, 5, 30, 20}, {110, 25, 40, 10}});
+      },
   };
   auto single = fw::NewPicture(160, 90);
   std::vector<QImage> want;
@@ -224,16 +238,29 @@ TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
     ++k;
   }
 
-  // The change hook hears of a batch's draws once, at its end, as one rectangle around them.
+  // The change hook hears of a batch's draws at its end: draws that touch or overlap as the one
+  // rectangle around them, draws apart each on its own, and past 64 apart all as one.
   std::vector<QRect> reported;
   batched->Graphics().SetChangeHook([&](int x, int y, int w, int h) { reported.emplace_back(x, y, w, h); });
   {
     fw::Graphics::Batch batch(batched->Graphics());
     batched->Graphics().FillRect(10, 10, 5, 5);
     batched->Graphics().FillRect(30, 20, 5, 5);
+    batched->Graphics().FillRect(100, 60, 5, 5);
+    batched->Graphics().FillRect(105, 62, 5, 5);  // touches the one before
+    batched->Graphics().FillRect(14, 14, 17, 7);  // overlaps the first two
     EXPECT_TRUE(reported.empty());
   }
-  EXPECT_EQ(reported, std::vector<QRect>{QRect(10, 10, 25, 15)});
+  ASSERT_EQ(reported.size(), 2u);
+  std::sort(reported.begin(), reported.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+  EXPECT_EQ(reported, (std::vector<QRect>{QRect(10, 10, 25, 15), QRect(100, 60, 10, 7)}));
+  reported.clear();
+  {
+    fw::Graphics::Batch batch(batched->Graphics());
+    for (int i = 0; i < 65; ++i) batched->Graphics().FillRect(2 * i, i % 2 == 0 ? 0 : 80, 1, 1);
+  }
+  EXPECT_EQ(reported.size(), 1u);
+  EXPECT_EQ(reported.front(), QRect(0, 0, 129, 81));
   batched->Graphics().SetChangeHook(nullptr);
 
   // Pixels replaced or let go of during a batch: the draws after go to the new pixels.
@@ -321,3 +348,135 @@ TEST(Picture, DrawsOfAPictureThatStopsBeingOpaqueBlendAgain) {
 }
 
 }  // namespace
+
+namespace opacity {
+
+// What the draws of a picture's own Graphics leave opaque is known without looking at the
+// pixels; anything else that changes the pixels, or a mask, forgets it.
+TEST(Picture, KnowsWhatItsDrawsLeftOpaqueAndForgetsItOnAnyOtherChange) {
+  auto sprite = fw::NewPicture(8, 8);
+  sprite->Mask()->Graphics().SetForeColor(fw::RGB(128, 128, 128));
+  sprite->Mask()->Graphics().FillRect(0, 0, 8, 8);  // half transparent
+
+  auto p = fw::NewPicture(20, 10);
+  EXPECT_TRUE(p->OpaqueWithin(0, 0, 20, 10)) << "a new picture is white";
+  p->Graphics().DrawPicture(sprite, 3, 2);
+  p->Graphics().DrawString("Zq", 0, 9);
+  p->Graphics().ClearRect(0, 0, 4, 4);
+  EXPECT_TRUE(p->OpaqueWithin(0, 0, 20, 10)) << "blending over opaque pixels leaves them opaque";
+  p->Image().setPixel(5, 5, qRgba(0, 0, 0, 0));
+  EXPECT_FALSE(p->OpaqueWithin(0, 0, 1, 1)) << "pixels written outside the Graphics";
+
+  p->Graphics().FillRect(0, 0, 10, 10);
+  EXPECT_TRUE(p->OpaqueWithin(0, 0, 10, 10));
+  EXPECT_FALSE(p->OpaqueWithin(0, 0, 11, 10));
+  p->Graphics().FillRect(10, 0, 10, 10);  // beside it: the two join
+  EXPECT_TRUE(p->OpaqueWithin(0, 0, 20, 10));
+  {
+    fw::Graphics::Batch batch(p->Graphics());
+    p->Graphics().DrawPicture(sprite, 0, 0);
+    EXPECT_TRUE(p->OpaqueWithin(0, 0, 20, 10)) << "within a batch";
+  }
+  p->Graphics().SetClip(0, 0, 5, 5);
+  p->Graphics().FillRect(0, 0, 20, 10);
+  p->Graphics().ClearClip();
+
+  auto replaced = fw::NewPicture(20, 10);
+  replaced->SetImage(QImage(20, 10, QImage::Format_ARGB32_Premultiplied));
+  EXPECT_FALSE(replaced->OpaqueWithin(0, 0, 1, 1)) << "new pixels";
+  auto released = fw::NewPicture(20, 10);
+  released->Release();
+  released->Graphics().FillRect(0, 0, 5, 5);
+  EXPECT_TRUE(released->OpaqueWithin(0, 0, 5, 5));
+  EXPECT_FALSE(released->OpaqueWithin(5, 5, 1, 1)) << "pixels come back transparent";
+  auto masked = fw::NewPicture(20, 10);
+  masked->Mask();
+  EXPECT_FALSE(masked->OpaqueWithin(0, 0, 1, 1)) << "a mask";
+  auto loaded = std::make_shared<fw::Picture>(QImage(4, 4, QImage::Format_ARGB32_Premultiplied));
+  EXPECT_FALSE(loaded->OpaqueWithin(0, 0, 1, 1)) << "loaded pixels are not looked at";
+}
+
+// Where a moved picture changes what it shows: every pixel that differs between the draws at
+// the old and the new place lies within the rectangles.
+TEST(Picture, MovedRightHoldsEveryPixelTheMoveChanges) {
+  // A solid picture changes only in the columns it leaves and the columns it reaches.
+  auto solid = fw::NewPicture(40, 20);
+  EXPECT_EQ(solid->MovedRight(5),
+            (std::vector<fw::PixelRect>{{0, 0, 5, 16}, {40, 0, 5, 16}, {0, 16, 5, 4}, {40, 16, 5, 4}}));
+  EXPECT_EQ(solid->MovedRight(40), (std::vector<fw::PixelRect>{{0, 0, 80, 20}}));
+
+  // A soft shape with a gradient, as a cloud is drawn.
+  QImage shape(200, 60, QImage::Format_ARGB32_Premultiplied);
+  shape.fill(Qt::transparent);
+  {
+    QPainter p(&shape);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient fill(0, 0, 0, 60);
+    fill.setColorAt(0, QColor(255, 255, 255));
+    fill.setColorAt(1, QColor(200, 210, 240, 200));
+    p.setBrush(fill);
+    p.setPen(QPen(QColor(180, 190, 220), 2));
+    p.drawEllipse(QRectF(4, 8, 110, 46));
+    p.drawEllipse(QRectF(86, 2, 110, 54));
+  }
+  auto cloud = std::make_shared<fw::Picture>(shape);
+  for (int dx : {1, 4, 9, 30}) {
+    auto at = [&](int x) {
+      QImage board(320, 70, QImage::Format_ARGB32_Premultiplied);
+      board.fill(qRgb(40, 90, 160));
+      QPainter(&board).drawImage(x, 5, cloud->Composited());
+      return board;
+    };
+    const QImage before = at(20), after = at(20 + dx);
+    QRegion within;
+    for (const fw::PixelRect& r : cloud->MovedRight(dx)) within += QRect(20 + r.x, 5 + r.y, r.w, r.h);
+    int changed = 0;
+    for (int y = 0; y < 70; ++y)
+      for (int x = 0; x < 320; ++x)
+        if (before.pixel(x, y) != after.pixel(x, y)) {
+          ++changed;
+          EXPECT_TRUE(within.contains(QPoint(x, y))) << "moved " << dx << ", pixel " << x << ", " << y;
+        }
+    EXPECT_GT(changed, 0);
+    // A short move leaves much of the shape, alike along its rows, alone.
+    if (dx < 10) {
+      int area = 0;
+      for (const QRect& r : within) area += r.width() * r.height();
+      EXPECT_LT(area, (200 + dx) * 60 * 2 / 3) << "moved " << dx;
+    }
+  }
+}
+
+// Drawing pictures within rectangles gives what clipping to each rectangle and drawing them all
+// gives, also with a clip already set and rectangles that overlap or leave the surface.
+TEST(Graphics, DrawingWithinRectanglesMatchesClippedDraws) {
+  auto sprite = fw::NewPicture(30, 20);
+  sprite->Graphics().SetForeColor(fw::RGB(200, 40, 90));
+  sprite->Graphics().FillRect(0, 0, 30, 20);
+  sprite->Mask()->Graphics().SetForeColor(fw::RGB(100, 100, 100));
+  sprite->Mask()->Graphics().FillRect(5, 0, 25, 20);
+  auto back = fw::NewPicture(60, 40);
+  back->Graphics().SetForeColor(fw::RGB(10, 120, 60));
+  back->Graphics().FillRect(0, 0, 60, 40);
+  const std::vector<fw::Graphics::Placed> layers{
+      {back, 0, 0}, {sprite, 10, 5}, {sprite, 25, 15}, {nullptr, 0, 0}};
+  const std::vector<fw::PixelRect> parts{{0, 0, 20, 12}, {15, 8, 20, 20}, {50, 30, 30, 30}, {70, 0, 5, 5}};
+  for (bool clipped : {false, true}) {
+    auto want = fw::NewPicture(64, 48);
+    for (const fw::PixelRect& r : parts) {
+      if (clipped) {
+        QRect in = QRect(r.x, r.y, r.w, r.h) & QRect(12, 4, 40, 40);
+        want->Graphics().SetClip(in.x(), in.y(), in.width(), in.height());
+      } else {
+        want->Graphics().SetClip(r.x, r.y, r.w, r.h);
+      }
+      for (const auto& l : layers) want->Graphics().DrawPicture(l.picture, l.x, l.y);
+    }
+    auto got = fw::NewPicture(64, 48);
+    if (clipped) got->Graphics().SetClip(12, 4, 40, 40);
+    got->Graphics().DrawPicturesWithin(layers, parts);
+    EXPECT_EQ(got->Image(), want->Image()) << (clipped ? "with a clip" : "without a clip");
+  }
+}
+
+}  // namespace opacity

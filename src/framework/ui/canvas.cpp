@@ -22,18 +22,26 @@ class CanvasWidget : public QWidget {
   void paintEvent(QPaintEvent* e) override {
     Canvas& c = *owner_;
     ++c.paints_;
-    const bool drawnOnly = c.dirtyW_ > 0 && !c.refreshAsked_;
+    const bool drawnOnly = c.drawn_ && !c.refreshAsked_;
     c.refreshAsked_ = false;
-    c.dirtyW_ = c.dirtyH_ = 0;
+    c.drawn_ = false;
     if (!drawnOnly && c.Paint) {
       c.painting_ = true;
       Dispatch([&] { c.Paint(c.backing_->Graphics()); });
       c.painting_ = false;
     }
-    const QRect r = e->rect();
+    // Each rectangle of the paint's region is drawn on its own: one draw of the rectangle around
+    // them all would send Qt's painter down its clipped path, which hands long runs of rows to
+    // its thread pool. Where the backing picture is known opaque its pixels are copied: nothing
+    // beneath shows.
+    const QImage shown = c.backing_->Composited();
     QPainter p(this);
-    if (c.erase_) p.fillRect(r, palette().window());
-    p.drawImage(r, c.backing_->Composited(), r);
+    for (const QRect& r : e->region()) {
+      const bool opaque = c.backing_->OpaqueWithin(r.x(), r.y(), r.width(), r.height());
+      p.setCompositionMode(opaque ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+      if (c.erase_ && !opaque) p.fillRect(r, palette().window());
+      p.drawImage(r.topLeft(), shown, r);
+    }
   }
   void hideEvent(QHideEvent* e) override {
     owner_->Release();
@@ -107,15 +115,8 @@ void Canvas::Refresh() {
 
 void Canvas::Drawn(int x, int y, int w, int h) {
   if (painting_ || !Widget()) return;
-  // The repaint grows as one rectangle: a region of several rectangles would send Qt's painting
-  // down its slow path.
-  QRect dirty = QRect(x, y, w, h);
-  if (dirtyW_ > 0) dirty |= QRect(dirtyX_, dirtyY_, dirtyW_, dirtyH_);
-  dirtyX_ = dirty.x();
-  dirtyY_ = dirty.y();
-  dirtyW_ = dirty.width();
-  dirtyH_ = dirty.height();
-  view_->update(dirty);
+  drawn_ = true;
+  view_->update(QRect(x, y, w, h));
 }
 
 void Canvas::Resized(int w, int h) {

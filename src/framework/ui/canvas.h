@@ -13,7 +13,7 @@ class Picture;
 class CanvasWidget;
 
 // A canvas. Its Graphics draws into a backing picture; each drawing schedules a repaint of the
-// rectangle it changed (one rectangle for all the drawing before the paint), except drawing
+// rectangle it changed (the paint covers the rectangles drawn since the last), except drawing
 // done during the canvas's own Paint, which is shown by that paint. A repaint that drawing
 // scheduled only shows the backing picture; any other (the canvas shown or uncovered, Refresh)
 // raises Paint(g) with the same Graphics first. A canvas that erases its background is opaque:
@@ -57,8 +57,8 @@ class Canvas : public Control {
   void Drawn(int x, int y, int w, int h);
   bool painting_ = false;
   bool refreshAsked_ = false;
-  // What drawing changed since the last paint, as one rectangle.
-  int dirtyX_ = 0, dirtyY_ = 0, dirtyW_ = 0, dirtyH_ = 0;
+  // Whether drawing changed the backing picture since the last paint.
+  bool drawn_ = false;
   int paints_ = 0;
 };
 

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
+#include <QRegion>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -40,8 +41,39 @@ Graphics::Batch::Batch(Graphics& g) : g_(g) { ++g_.batches_; }
 Graphics::Batch::~Batch() {
   if (--g_.batches_ > 0) return;
   g_.EndPainter();
-  const Area changed = std::exchange(g_.batchChanged_, Area{});
-  if (changed.w > 0 && g_.changed_) g_.changed_(changed.x, changed.y, changed.w, changed.h);
+  // Taken first: the hook may draw, and start another batch.
+  const std::vector<Area> changed = std::exchange(g_.batchChanged_, {});
+  if (!g_.changed_) return;
+  for (const Area& a : changed) g_.changed_(a.x, a.y, a.w, a.h);
+}
+
+namespace {
+
+QRect ToRect(const PixelRect& r) { return QRect(r.x, r.y, r.w, r.h); }
+PixelRect ToArea(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
+
+}  // namespace
+
+void Graphics::AddBatchChange(const Area& a) {
+  // A rectangle that touches or overlaps one kept joins it, and the joined one may then reach
+  // others.
+  QRect all = ToRect(a);
+  for (std::size_t i = 0; i < batchChanged_.size();) {
+    const QRect kept = ToRect(batchChanged_[i]);
+    if (!all.adjusted(-1, -1, 1, 1).intersects(kept)) {
+      ++i;
+      continue;
+    }
+    all |= kept;
+    batchChanged_[i] = batchChanged_.back();
+    batchChanged_.pop_back();
+    i = 0;
+  }
+  if (batchChanged_.size() >= kBatchAreas) {
+    for (const Area& kept : batchChanged_) all |= ToRect(kept);
+    batchChanged_.clear();
+  }
+  batchChanged_.push_back(ToArea(all));
 }
 
 void Graphics::EndPainter() { open_.reset(); }
@@ -51,21 +83,48 @@ int Graphics::Height() const { return picture_ ? picture_->Height() : height_; }
 
 QFont Graphics::CurrentFont() const { return MakeFont(textFont_, textSize_, bold_, italic_); }
 
-void Graphics::SetClip(int x, int y, int w, int h) {
-  const QRect r = QRect(x, y, std::max(w, 0), std::max(h, 0)) & QRect(0, 0, Width(), Height());
-  clip_ = {r.x(), r.y(), r.width(), r.height()};
+void Graphics::SetClip(int x, int y, int w, int h) { SetClip(std::vector<PixelRect>{{x, y, w, h}}); }
+
+void Graphics::SetClip(const std::vector<PixelRect>& parts) {
+  clip_.clear();
+  for (const PixelRect& part : parts) {
+    const QRect r =
+        QRect(part.x, part.y, std::max(part.w, 0), std::max(part.h, 0)) & QRect(0, 0, Width(), Height());
+    if (!r.isEmpty()) clip_.push_back(ToArea(r));
+  }
   clipped_ = true;
 }
 
+namespace {
+
+// Sets a clip of rectangles on a painter: a single rectangle keeps it on its fast path.
+void ApplyClip(QPainter& p, const std::vector<PixelRect>& parts, Qt::ClipOperation op) {
+  if (parts.size() == 1) {
+    p.setClipRect(ToRect(parts.front()), op);
+    return;
+  }
+  QRegion region;
+  for (const PixelRect& r : parts) region += ToRect(r);
+  p.setClipRegion(region, op);
+}
+
+}  // namespace
+
 template <class F>
-void Graphics::Paint(Area touched, F&& draw) {
-  QRect changed(touched.x, touched.y, touched.w, touched.h);
-  if (clipped_) changed &= QRect(clip_.x, clip_.y, clip_.w, clip_.h);
-  changed &= QRect(0, 0, Width(), Height());
+void Graphics::Paint(Area touched, Leaves leaves, F&& draw) {
+  const QRect surface(0, 0, Width(), Height());
+  const QRect reach = ToRect(touched) & surface;
+  // What the draw may change: its reach within each rectangle of the clip.
+  QRect changed;
+  if (clipped_) {
+    for (const Area& part : clip_) changed |= reach & ToRect(part);
+  } else {
+    changed = reach;
+  }
   // A draw wholly outside a picture (or its clip) changes nothing.
   if (picture_ && changed.isEmpty()) return;
   auto run = [&](QPainter& p) {
-    if (clipped_) p.setClipRect(clip_.x, clip_.y, clip_.w, clip_.h, Qt::IntersectClip);
+    if (clipped_) ApplyClip(p, clip_, Qt::IntersectClip);
     draw(p);
   };
   // No smooth-transform hint here: it would send even unscaled draws down the generic blend;
@@ -74,15 +133,34 @@ void Graphics::Paint(Area touched, F&& draw) {
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setRenderHint(QPainter::TextAntialiasing, true);
   };
+  // The pixels' key before the draw (before a painter opens on them), for what the draw leaves
+  // opaque.
+  const std::int64_t before = picture_ ? picture_->PixelsKey() : 0;
   if (picture_ && batches_ > 0) {
     if (!open_) {
       open_ = std::make_unique<QPainter>(&picture_->Image());
       hint(*open_);
+      openClipped_ = false;
+      openClip_.clear();
     }
-    // Each draw starts from the state a fresh painter has.
-    open_->save();
-    run(*open_);
-    open_->restore();
+    // Each draw starts from the state a fresh painter has, but for a clip that stays the same
+    // from draw to draw, which is kept: saving and restoring the state, or setting the same
+    // clip again, would cost more than most draws. The draws set their own pen and font; the
+    // composition and the smooth transform are put back after them.
+    QPainter& p = *open_;
+    if (openClipped_ != clipped_ || openClip_ != clip_) {
+      if (clipped_)
+        ApplyClip(p, clip_, Qt::ReplaceClip);
+      else
+        p.setClipping(false);
+      openClipped_ = clipped_;
+      openClip_ = clip_;
+    }
+    draw(p);
+    if (p.compositionMode() != QPainter::CompositionMode_SourceOver)
+      p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    if (p.testRenderHint(QPainter::SmoothPixmapTransform))
+      p.setRenderHint(QPainter::SmoothPixmapTransform, false);
   } else if (picture_) {
     QPainter p(&picture_->Image());
     hint(p);
@@ -94,27 +172,39 @@ void Graphics::Paint(Area touched, F&& draw) {
   } else {
     return;
   }
+  // The rectangles the draw changed, each apart.
+  auto each = [&](auto&& use) {
+    if (!clipped_) return use(changed);
+    for (const Area& part : clip_) {
+      const QRect r = reach & ToRect(part);
+      if (!r.isEmpty()) use(r);
+    }
+  };
+  if (picture_) {
+    std::int64_t key = before;
+    each([&](const QRect& r) {
+      picture_->NoteDrawn(key, leaves == Leaves::Opaque ? r : QRect());
+      key = picture_->PixelsKey();
+    });
+  }
   if (!changed_) return;
   if (picture_ && batches_ > 0) {
-    // A batch reports the one rectangle around its draws when it ends.
-    QRect all = changed;
-    if (batchChanged_.w > 0) all |= QRect(batchChanged_.x, batchChanged_.y, batchChanged_.w, batchChanged_.h);
-    batchChanged_ = {all.x(), all.y(), all.width(), all.height()};
+    each([&](const QRect& r) { AddBatchChange(ToArea(r)); });
     return;
   }
-  changed_(changed.x(), changed.y(), changed.width(), changed.height());
+  each([&](const QRect& r) { changed_(r.x(), r.y(), r.width(), r.height()); });
 }
 
 void Graphics::FillRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   const QColor c(foreColor_.r, foreColor_.g, foreColor_.b);
-  Paint({x, y, w, h}, [&](QPainter& p) { p.fillRect(x, y, w, h, c); });
+  Paint({x, y, w, h}, Leaves::Opaque, [&](QPainter& p) { p.fillRect(x, y, w, h, c); });
 }
 
 void Graphics::ClearRect(int x, int y, int w, int h) {
   if (w <= 0 || h <= 0) return;
   const QColor c(backColor_.r, backColor_.g, backColor_.b);
-  Paint({x, y, w, h}, [&](QPainter& p) {
+  Paint({x, y, w, h}, Leaves::Opaque, [&](QPainter& p) {
     p.setCompositionMode(QPainter::CompositionMode_Source);
     p.fillRect(x, y, w, h, c);
   });
@@ -123,8 +213,8 @@ void Graphics::ClearRect(int x, int y, int w, int h) {
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int x, int y) {
   if (!picture) return;
   const QImage img = picture->Composited();
-  const bool opaque = picture->Opaque();
-  Paint({x, y, img.width(), img.height()}, [&](QPainter& p) {
+  const bool opaque = picture->OpaqueWithin(0, 0, img.width(), img.height()) || picture->Opaque();
+  Paint({x, y, img.width(), img.height()}, opaque ? Leaves::Opaque : Leaves::Blended, [&](QPainter& p) {
     // Over opaque pixels blending gives the picture's own pixels: Qt then copies them.
     if (opaque) p.setCompositionMode(QPainter::CompositionMode_Source);
     p.drawImage(x, y, img);
@@ -138,10 +228,10 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int 
   const QRect target(dx, dy, dw, dh), source(sx, sy, sw, sh);
   if (dw == sw && dh == sh) {
     // Parts are drawn mostly of buffers that change between draws: no opacity scan for them.
-    Paint({dx, dy, dw, dh}, [&](QPainter& p) { p.drawImage(target, img, source); });
+    Paint({dx, dy, dw, dh}, Leaves::Blended, [&](QPainter& p) { p.drawImage(target, img, source); });
     return;
   }
-  Paint({dx, dy, dw, dh}, [&](QPainter& p) {
+  Paint({dx, dy, dw, dh}, Leaves::Blended, [&](QPainter& p) {
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     // A scaled draw is filled row by row, and Qt hands a fill of 96 rows or more to its thread
     // pool, whose hand-offs cost more than they save at these sizes: bands of fewer rows stay on
@@ -154,6 +244,57 @@ void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int 
       p.restore();
     }
   });
+}
+
+void Graphics::DrawPicturesWithin(const std::vector<Placed>& pictures, const std::vector<PixelRect>& parts) {
+  struct Source {
+    QImage image;
+    QRect at;
+    bool opaque;
+  };
+  std::vector<Source> sources;
+  sources.reserve(pictures.size());
+  QRect reach;
+  for (const Placed& placed : pictures) {
+    if (!placed.picture) continue;
+    QImage img = placed.picture->Composited();
+    const bool opaque =
+        placed.picture->OpaqueWithin(0, 0, img.width(), img.height()) || placed.picture->Opaque();
+    const QRect at(placed.x, placed.y, img.width(), img.height());
+    reach |= at;
+    sources.push_back({std::move(img), at, opaque});
+  }
+  // Each rectangle stands for a clip of its own (cut to the surface's clip, if it has one);
+  // within it each picture draws the part of it that falls there, so no draw needs a clip.
+  std::vector<QRect> within;
+  for (const PixelRect& part : parts) {
+    const QRect r = ToRect(part) & QRect(0, 0, Width(), Height()) & reach;
+    if (r.isEmpty()) continue;
+    if (!clipped_) {
+      within.push_back(r);
+      continue;
+    }
+    for (const Area& c : clip_)
+      if (const QRect in = r & ToRect(c); !in.isEmpty()) within.push_back(in);
+  }
+  const std::vector<Area> saved = std::exchange(clip_, {});
+  const bool wasClipped = std::exchange(clipped_, false);
+  for (const QRect& r : within) {
+    // An opaque picture that covers the rectangle leaves it opaque.
+    const bool covered = std::any_of(sources.begin(), sources.end(),
+                                     [&](const Source& s) { return s.opaque && s.at.contains(r); });
+    Paint(ToArea(r), covered ? Leaves::Opaque : Leaves::Blended, [&](QPainter& p) {
+      for (const Source& source : sources) {
+        const QRect part = source.at & r;
+        if (part.isEmpty()) continue;
+        p.setCompositionMode(source.opaque ? QPainter::CompositionMode_Source
+                                           : QPainter::CompositionMode_SourceOver);
+        p.drawImage(part.topLeft(), source.image, part.translated(-source.at.topLeft()));
+      }
+    });
+  }
+  clip_ = saved;
+  clipped_ = wasClipped;
 }
 
 void Graphics::DrawPictureUntilSteady(const std::shared_ptr<Picture>& picture, int x, int y, int maxDraws) {
@@ -170,7 +311,7 @@ void Graphics::DrawString(const std::string& text, int x, int y) {
   const QFont font = CurrentFont();
   const QString s = QString::fromStdString(text);
   // Text may reach beyond any box its metrics give (overhangs), so the whole surface counts.
-  Paint(Whole(), [&](QPainter& p) {
+  Paint(Whole(), Leaves::Blended, [&](QPainter& p) {
     p.setFont(font);
     p.setPen(c);
     p.drawText(QPoint(x, y), s);
@@ -184,7 +325,7 @@ int Graphics::StringWidth(const std::string& text) const {
 void Graphics::DrawNoteIcon(int x, int y) {
   const QIcon icon = QApplication::style()->standardIcon(QStyle::SP_MessageBoxInformation);
   const QPixmap pm = icon.pixmap(32, 32);
-  Paint({x, y, 32, 32}, [&](QPainter& p) { p.drawPixmap(QRect(x, y, 32, 32), pm); });
+  Paint({x, y, 32, 32}, Leaves::Blended, [&](QPainter& p) { p.drawPixmap(QRect(x, y, 32, 32), pm); });
 }
 
 }  // namespace fw

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QImage;
 class QPainter;
@@ -20,6 +21,12 @@ struct Color {
   std::uint8_t g = 0;
   std::uint8_t b = 0;
   friend bool operator==(const Color&, const Color&) = default;
+};
+
+// A rectangle of pixels.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+  friend bool operator==(const PixelRect&, const PixelRect&) = default;
 };
 
 // The framework's RGB(r, g, b); components are clamped to 0..255.
@@ -69,6 +76,15 @@ class Graphics {
   // Draws the source rectangle (sx, sy, sw, sh) of a picture scaled into (dx, dy, dw, dh).
   void DrawPicture(const std::shared_ptr<Picture>& picture, int dx, int dy, int dw, int dh, int sx, int sy,
                    int sw, int sh);
+  // A picture drawn at its own size with its top-left at (x, y).
+  struct Placed {
+    std::shared_ptr<Picture> picture;
+    int x = 0, y = 0;
+  };
+  // Draws the pictures, in order, within each of the rectangles alone: the pixels of setting
+  // each rectangle as the clip and drawing them all, at the cost of drawing just the parts
+  // that fall within the rectangles.
+  void DrawPicturesWithin(const std::vector<Placed>& pictures, const std::vector<PixelRect>& parts);
   // Draws a picture at its own size again and again until the surface stops changing (at most
   // maxDraws times): where the picture is not opaque, what it leaves once drawn at the same
   // place every frame for a while. On a lent painter it draws once.
@@ -82,11 +98,16 @@ class Graphics {
   // Limits drawing to one rectangle until ClearClip (a single rectangle keeps the painter on
   // its fast path; the rectangle is cut to the surface).
   void SetClip(int x, int y, int w, int h);
-  void ClearClip() { clipped_ = false; }
+  // Limits drawing to the rectangles (each cut to the surface) until ClearClip.
+  void SetClip(const std::vector<PixelRect>& parts);
+  void ClearClip() {
+    clipped_ = false;
+    clip_.clear();
+  }
 
   // Called after every drawing operation with the rectangle it may have changed (a canvas
-  // schedules its repaint here); the draws of a batch are reported together, as the one
-  // rectangle around them, when it ends.
+  // schedules its repaint here); the draws of a batch are reported when it ends, as a few
+  // rectangles: draws that touch or overlap share the rectangle around them.
   using ChangeHook = std::function<void(int x, int y, int w, int h)>;
   void SetChangeHook(ChangeHook hook) { changed_ = std::move(hook); }
   // The font this surface draws text in, from its name, size and style.
@@ -110,12 +131,14 @@ class Graphics {
   void EndPainter();
 
  private:
-  struct Area {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
+  using Area = PixelRect;
+  // How a draw leaves the pixels it touches: blended over what was there, or opaque.
+  enum class Leaves { Blended, Opaque };
   // Runs a drawing on the surface; `touched` is the rectangle it may change.
   template <class F>
-  void Paint(Area touched, F&& draw);
+  void Paint(Area touched, Leaves leaves, F&& draw);
+  // Adds a changed rectangle to the batch's.
+  void AddBatchChange(const Area& a);
   Area Whole() const { return {0, 0, Width(), Height()}; }
 
   Picture* picture_ = nullptr;
@@ -123,7 +146,13 @@ class Graphics {
   // The painter open on the picture's pixels while batches live.
   int batches_ = 0;
   std::unique_ptr<QPainter> open_;
-  Area batchChanged_;
+  // The clip set on that painter.
+  bool openClipped_ = false;
+  std::vector<Area> openClip_;
+  // What the batch changed: rectangles kept apart, so that distant draws do not repaint
+  // everything between them; past kBatchAreas they become the one rectangle around them all.
+  static constexpr std::size_t kBatchAreas = 64;
+  std::vector<Area> batchChanged_;
   int width_ = 0;
   int height_ = 0;
   Color foreColor_{};
@@ -133,7 +162,8 @@ class Graphics {
   bool bold_ = false;
   bool italic_ = false;
   bool clipped_ = false;
-  Area clip_;
+  // The clip's rectangles, cut to the surface (none: nothing is drawn).
+  std::vector<Area> clip_;
   ChangeHook changed_;
 };
 

@@ -11,6 +11,8 @@ Picture::Picture(int width, int height)
   width_ = image_.width();
   height_ = image_.height();
   graphics_ = std::make_unique<fw::Graphics>(this);
+  opaqueArea_ = image_.rect();
+  opaqueKey_ = image_.cacheKey();
 }
 
 Picture::Picture(const QImage& image) : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {
@@ -101,6 +103,85 @@ bool Picture::Opaque() const {
   opaque_ = opaque;
   opaqueFrom_ = now;
   return opaque;
+}
+
+namespace {
+
+// One rectangle known opaque from two: their union where that is a rectangle, else the larger.
+QRect Joined(const QRect& a, const QRect& b) {
+  if (a.isEmpty()) return b;
+  if (b.isEmpty() || a.contains(b)) return a;
+  if (b.contains(a)) return b;
+  const QRect both = a | b;
+  const bool sameColumns = a.left() == b.left() && a.right() == b.right() && a.top() <= b.bottom() + 1 &&
+                           b.top() <= a.bottom() + 1;
+  const bool sameRows = a.top() == b.top() && a.bottom() == b.bottom() && a.left() <= b.right() + 1 &&
+                        b.left() <= a.right() + 1;
+  if (sameColumns || sameRows) return both;
+  const auto area = [](const QRect& r) { return static_cast<std::int64_t>(r.width()) * r.height(); };
+  return area(a) >= area(b) ? a : b;
+}
+
+}  // namespace
+
+void Picture::NoteDrawn(std::int64_t before, const QRect& covered) {
+  // Pixels changed by anything but this picture's Graphics since the last note are not known.
+  const bool known = before != 0 && before == opaqueKey_;
+  opaqueArea_ = Joined(known ? opaqueArea_ : QRect(), covered & image_.rect());
+  opaqueKey_ = image_.cacheKey();
+}
+
+bool Picture::OpaqueWithin(int x, int y, int w, int h) const {
+  if (mask_ || image_.isNull() || image_.cacheKey() != opaqueKey_) return false;
+  return opaqueArea_.contains(QRect(x, y, w, h));
+}
+
+const std::vector<PixelRect>& Picture::MovedRight(int dx) const {
+  const Stamp now = CurrentStamp();
+  if (movedFrom_ == now && movedBy_ == dx) return moved_;
+  movedFrom_ = now;
+  movedBy_ = dx;
+  moved_.clear();
+  const QImage shown = Composited();
+  const int w = shown.width(), h = shown.height();
+  if (dx <= 0 || dx >= w) {
+    moved_.push_back({0, 0, w + std::max(dx, 0), h});
+    return moved_;
+  }
+  // Rows are taken in bands: within a band, the columns where any row changes, in runs joined
+  // across short gaps (a rectangle more costs more than drawing a few unchanged pixels).
+  constexpr int kBand = 16;
+  constexpr int kGap = 16;
+  const int span = w + dx;
+  std::vector<char> changed(static_cast<std::size_t>(span));
+  for (int y0 = 0; y0 < h; y0 += kBand) {
+    const int rows = std::min(kBand, h - y0);
+    std::fill(changed.begin(), changed.end(), 0);
+    for (int y = y0; y < y0 + rows; ++y) {
+      const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+      // Column x of the moved box shows row[x] before the move and row[x - dx] after it.
+      for (int x = 0; x < span; ++x) {
+        const QRgb was = x < w ? row[x] : 0;
+        const QRgb now = x >= dx ? row[x - dx] : 0;
+        if (was != now) changed[static_cast<std::size_t>(x)] = 1;
+      }
+    }
+    int x = 0;
+    while (x < span) {
+      if (!changed[static_cast<std::size_t>(x)]) {
+        ++x;
+        continue;
+      }
+      const int from = x;
+      int last = x;
+      while (x < span && x - last <= kGap) {
+        if (changed[static_cast<std::size_t>(x)]) last = x;
+        ++x;
+      }
+      moved_.push_back({from, y0, last + 1 - from, rows});
+    }
+  }
+  return moved_;
 }
 
 std::shared_ptr<Picture> Picture::Flattened() const { return std::make_shared<Picture>(Composited()); }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <QImage>
+#include <QRect>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "framework/ui/graphics.h"
 
@@ -54,6 +56,15 @@ class Picture {
   // A picture is looked at once it is asked about twice unchanged (one whose pixels change
   // between draws is never scanned, and reads as not opaque); the answer is kept with its stamp.
   bool Opaque() const;
+  // True when the draws of the picture's own Graphics, since its pixels last changed any other
+  // way, have left every pixel of the rectangle opaque, and there is no mask: known without
+  // looking at the pixels.
+  bool OpaqueWithin(int x, int y, int w, int h) const;
+  // Where a draw of the picture changes when it moves dx pixels to the right (0 < dx < width):
+  // rectangles, relative to its old place, holding every pixel that the draw at the new place
+  // shows otherwise than the draw at the old one did, a band of rows at a time. The answer is
+  // kept for the picture's pixels and dx.
+  const std::vector<PixelRect>& MovedRight(int dx) const;
   // A picture without a mask that draws as this one draws now.
   std::shared_ptr<Picture> Flattened() const;
 
@@ -69,6 +80,13 @@ class Picture {
   Stamp CurrentStamp() const;
 
  private:
+  friend class fw::Graphics;
+  // The pixels' key, read without ending a batch's painter.
+  std::int64_t PixelsKey() const { return image_.cacheKey(); }
+  // Called by the Graphics after a draw: `before` is the pixels' key before it, `covered` what
+  // it left opaque (empty for a draw that blends over what is there, which keeps opaque pixels
+  // opaque).
+  void NoteDrawn(std::int64_t before, const QRect& covered);
   void Restore() const;
   // Mutable: a released picture's pixels come back on a read.
   mutable QImage image_;
@@ -82,6 +100,13 @@ class Picture {
   mutable bool opaque_ = false;
   mutable std::optional<Stamp> opaqueFrom_;
   mutable std::optional<Stamp> askedAt_;
+  // The last answer of MovedRight, and what it was for.
+  mutable std::vector<PixelRect> moved_;
+  mutable std::optional<Stamp> movedFrom_;
+  mutable int movedBy_ = 0;
+  // The rectangle the draws left opaque, valid while the pixels' key is opaqueKey_.
+  QRect opaqueArea_;
+  std::int64_t opaqueKey_ = 0;
 };
 
 // The framework's NewPicture: the depth is ignored (pictures are always 32-bit ARGB).
