@@ -401,8 +401,7 @@ TEST(Picture, KnowsWhatItsDrawsLeftOpaqueAndForgetsItOnAnyOtherChange) {
 TEST(Picture, MovedRightHoldsEveryPixelTheMoveChanges) {
   // A solid picture changes only in the columns it leaves and the columns it reaches.
   auto solid = fw::NewPicture(40, 20);
-  EXPECT_EQ(solid->MovedRight(5),
-            (std::vector<fw::PixelRect>{{0, 0, 5, 16}, {40, 0, 5, 16}, {0, 16, 5, 4}, {40, 16, 5, 4}}));
+  EXPECT_EQ(solid->MovedRight(5), (std::vector<fw::PixelRect>{{0, 0, 5, 20}, {40, 0, 5, 20}}));
   EXPECT_EQ(solid->MovedRight(40), (std::vector<fw::PixelRect>{{0, 0, 80, 20}}));
 
   // A soft shape with a gradient, as a cloud is drawn.

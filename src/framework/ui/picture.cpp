@@ -107,6 +107,10 @@ bool Picture::Opaque() const {
 
 namespace {
 
+// What one rectangle more costs to draw, counted in pixels drawn: a draw's own cost, against
+// what its pixels cost, measured on the race board's clouds.
+constexpr std::int64_t kMovedRectCost = 500;
+
 // One rectangle known opaque from two: their union where that is a rectangle, else the larger.
 QRect Joined(const QRect& a, const QRect& b) {
   if (a.isEmpty()) return b;
@@ -136,52 +140,108 @@ bool Picture::OpaqueWithin(int x, int y, int w, int h) const {
   return opaqueArea_.contains(QRect(x, y, w, h));
 }
 
+namespace {
+
+// Column runs [first, second) of one row, in order and apart.
+using Runs = std::vector<std::pair<int, int>>;
+
+// Runs of both lists, overlapping or touching runs made one.
+void MergeInto(Runs& band, const Runs& row, Runs& scratch) {
+  scratch.clear();
+  auto a = band.cbegin();
+  auto b = row.cbegin();
+  while (a != band.cend() || b != row.cend()) {
+    const auto next = (b == row.cend() || (a != band.cend() && a->first <= b->first)) ? *a++ : *b++;
+    if (!scratch.empty() && next.first <= scratch.back().second)
+      scratch.back().second = std::max(scratch.back().second, next.second);
+    else
+      scratch.push_back(next);
+  }
+  band.swap(scratch);
+}
+
+// Calls use(from, to) for the rectangles of a band of runs `rows` high: runs are joined across
+// a gap wherever a rectangle more would cost more than drawing the gap.
+template <class F>
+void ForJoined(const Runs& runs, int rows, F&& use) {
+  std::size_t i = 0;
+  while (i < runs.size()) {
+    const int from = runs[i].first;
+    int to = runs[i].second;
+    while (++i < runs.size() && (runs[i].first - to) * std::int64_t{rows} < kMovedRectCost)
+      to = runs[i].second;
+    use(from, to);
+  }
+}
+
+}  // namespace
+
 const std::vector<PixelRect>& Picture::MovedRight(int dx) const {
   const Stamp now = CurrentStamp();
-  if (movedFrom_ == now && movedBy_ == dx) return moved_;
-  movedFrom_ = now;
-  movedBy_ = dx;
-  moved_.clear();
+  if (movedFrom_ != now) {
+    moved_.clear();
+    movedFrom_ = now;
+  }
+  if (auto kept = moved_.find(dx); kept != moved_.end()) return kept->second;
+  std::vector<PixelRect>& out = moved_[dx];
   const QImage shown = Composited();
   const int w = shown.width(), h = shown.height();
   if (dx <= 0 || dx >= w) {
-    moved_.push_back({0, 0, w + std::max(dx, 0), h});
-    return moved_;
+    out.push_back({0, 0, w + std::max(dx, 0), h});
+    return out;
   }
-  // Rows are taken in bands: within a band, the columns where any row changes, in runs joined
-  // across short gaps (a rectangle more costs more than drawing a few unchanged pixels).
-  constexpr int kBand = 16;
-  constexpr int kGap = 16;
+  // The changed columns of each row.
   const int span = w + dx;
-  std::vector<char> changed(static_cast<std::size_t>(span));
-  for (int y0 = 0; y0 < h; y0 += kBand) {
-    const int rows = std::min(kBand, h - y0);
-    std::fill(changed.begin(), changed.end(), 0);
-    for (int y = y0; y < y0 + rows; ++y) {
-      const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+  std::vector<Runs> rows(static_cast<std::size_t>(h));
+  for (int y = 0; y < h; ++y) {
+    Runs& runs = rows[static_cast<std::size_t>(y)];
+    const auto* row = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+    for (int x = 0; x < span; ++x) {
       // Column x of the moved box shows row[x] before the move and row[x - dx] after it.
-      for (int x = 0; x < span; ++x) {
-        const QRgb was = x < w ? row[x] : 0;
-        const QRgb now = x >= dx ? row[x - dx] : 0;
-        if (was != now) changed[static_cast<std::size_t>(x)] = 1;
-      }
-    }
-    int x = 0;
-    while (x < span) {
-      if (!changed[static_cast<std::size_t>(x)]) {
-        ++x;
-        continue;
-      }
-      const int from = x;
-      int last = x;
-      while (x < span && x - last <= kGap) {
-        if (changed[static_cast<std::size_t>(x)]) last = x;
-        ++x;
-      }
-      moved_.push_back({from, y0, last + 1 - from, rows});
+      const QRgb was = x < w ? row[x] : 0;
+      const QRgb moved = x >= dx ? row[x - dx] : 0;
+      if (was == moved) continue;
+      if (!runs.empty() && runs.back().second == x)
+        runs.back().second = x + 1;
+      else
+        runs.emplace_back(x, x + 1);
     }
   }
-  return moved_;
+  // The rows are cut into bands, each a row of rectangles, that cost least in all to draw (a
+  // band at most kMaxBand rows high).
+  constexpr int kMaxBand = 64;
+  auto cost = [](const Runs& runs, int height) {
+    std::int64_t c = 0;
+    ForJoined(runs, height,
+              [&](int from, int to) { c += (to - from) * std::int64_t{height} + kMovedRectCost; });
+    return c;
+  };
+  std::vector<std::int64_t> least(static_cast<std::size_t>(h) + 1, -1);
+  std::vector<int> top(static_cast<std::size_t>(h) + 1, 0);
+  least[0] = 0;
+  Runs band, scratch;
+  for (int i = 0; i < h; ++i) {
+    band.clear();
+    for (int j = i + 1; j <= std::min(h, i + kMaxBand); ++j) {
+      MergeInto(band, rows[static_cast<std::size_t>(j - 1)], scratch);
+      const std::int64_t c = least[static_cast<std::size_t>(i)] + cost(band, j - i);
+      std::int64_t& best = least[static_cast<std::size_t>(j)];
+      if (best < 0 || c < best) {
+        best = c;
+        top[static_cast<std::size_t>(j)] = i;
+      }
+    }
+  }
+  for (int j = h; j > 0;) {
+    const int i = top[static_cast<std::size_t>(j)];
+    band.clear();
+    for (int y = i; y < j; ++y) MergeInto(band, rows[static_cast<std::size_t>(y)], scratch);
+    ForJoined(band, j - i, [&](int from, int to) { out.push_back({from, i, to - from, j - i}); });
+    j = i;
+  }
+  std::sort(out.begin(), out.end(),
+            [](const PixelRect& a, const PixelRect& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
+  return out;
 }
 
 std::shared_ptr<Picture> Picture::Flattened() const { return std::make_shared<Picture>(Composited()); }

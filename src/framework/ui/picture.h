@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QRect>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -63,7 +64,7 @@ class Picture {
   // Where a draw of the picture changes when it moves dx pixels to the right (0 < dx < width):
   // rectangles, relative to its old place, holding every pixel that the draw at the new place
   // shows otherwise than the draw at the old one did, a band of rows at a time. The answer is
-  // kept for the picture's pixels and dx.
+  // kept for the picture's pixels, one for each dx asked.
   const std::vector<PixelRect>& MovedRight(int dx) const;
   // A picture without a mask that draws as this one draws now.
   std::shared_ptr<Picture> Flattened() const;
@@ -100,10 +101,9 @@ class Picture {
   mutable bool opaque_ = false;
   mutable std::optional<Stamp> opaqueFrom_;
   mutable std::optional<Stamp> askedAt_;
-  // The last answer of MovedRight, and what it was for.
-  mutable std::vector<PixelRect> moved_;
+  // MovedRight's answers by dx, for the pixels of movedFrom_.
+  mutable std::map<int, std::vector<PixelRect>> moved_;
   mutable std::optional<Stamp> movedFrom_;
-  mutable int movedBy_ = 0;
   // The rectangle the draws left opaque, valid while the pixels' key is opaqueKey_.
   QRect opaqueArea_;
   std::int64_t opaqueKey_ = 0;
