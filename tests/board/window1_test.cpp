@@ -380,7 +380,7 @@ TEST_F(Window1Test, CanvasRepaintsOncePerTick) {
 }
 
 // A tick that moves only the clouds redraws where they changed the board; the board must come
-// out as a whole redraw would draw it, and the canvas repaints just those parts.
+// out as a whole redraw would draw it, and the canvas repaints about those parts alone.
 TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
   class zw::Window1& b = shownboard();
   zwtest::PaintWatch watch(b.Canvas1.Widget());
@@ -390,12 +390,12 @@ TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
     return partial == b.Canvas1.Backdrop()->Image();
   };
   // Clouds of 120 by 60 at (100, 20) and (300, 120), speeds 5 and 6. A cloud of one colour
-  // changes the board only at its two ends: the columns it leaves and the columns it reaches.
+  // changes the board only at its two ends, the columns it leaves and the columns it reaches;
+  // ends that near are shown in one repaint, the clouds apart.
   b.Timer1_Action();
   pump();
   ASSERT_EQ(watch.regions.size(), 1u);
-  EXPECT_EQ(watch.regions[0], QRegion(100, 20, 5, 60) + QRegion(220, 20, 5, 60) + QRegion(300, 120, 6, 60) +
-                                  QRegion(420, 120, 6, 60));
+  EXPECT_EQ(watch.regions[0], QRegion(100, 20, 125, 60) + QRegion(300, 120, 126, 60));
   EXPECT_TRUE(whole());
 
   // Cloud 1 leaves at the right and re-enters left of the board: its old place is redrawn, and
@@ -408,7 +408,7 @@ TEST_F(Window1Test, CloudTicksRedrawTheSweptStripsAsAWholeDrawWould) {
   b.Timer1_Action();
   pump();
   ASSERT_EQ(watch.regions.size(), 1u);
-  EXPECT_EQ(watch.regions[0], QRegion(636, 20, 4, 60) + QRegion(306, 120, 6, 60) + QRegion(426, 120, 6, 60));
+  EXPECT_EQ(watch.regions[0], QRegion(636, 20, 4, 60) + QRegion(306, 120, 126, 60));
   EXPECT_TRUE(whole());
 
   // A coin taken behind the board's back: the tick draws the board whole.

@@ -194,10 +194,12 @@ TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
         g.SetTextSize(14);
         g.DrawString("Zq 42", 8, 70);
       },
-      // A clip of two rectangles, kept over two draws, then a draw without it.
+      // A clip kept over two draws, another, then a draw without one.
       [](fw::Graphics& g, auto& s, auto& o) {
-        g.SetClip({{0, 0, 30, 20}, {90, 40, 40, 30}});
+        g.SetClip(0, 0, 30, 20);
         g.DrawPicture(o, 10, 5);
+        g.DrawPicture(s, 0, 0);
+        g.SetClip(90, 40, 40, 30);
         g.DrawPicture(s, 95, 45);
         g.ClearClip();
         g.DrawPicture(s, 120, 60);
@@ -238,29 +240,34 @@ TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
     ++k;
   }
 
-  // The change hook hears of a batch's draws at its end: draws that touch or overlap as the one
-  // rectangle around them, draws apart each on its own, and past 64 apart all as one.
+  // The change hook hears of a batch's draws at its end: draws near one another as the
+  // rectangle around them, draws far apart each on its own.
   std::vector<QRect> reported;
   batched->Graphics().SetChangeHook([&](int x, int y, int w, int h) { reported.emplace_back(x, y, w, h); });
   {
     fw::Graphics::Batch batch(batched->Graphics());
     batched->Graphics().FillRect(10, 10, 5, 5);
-    batched->Graphics().FillRect(30, 20, 5, 5);
-    batched->Graphics().FillRect(100, 60, 5, 5);
-    batched->Graphics().FillRect(105, 62, 5, 5);  // touches the one before
-    batched->Graphics().FillRect(14, 14, 17, 7);  // overlaps the first two
+    batched->Graphics().FillRect(150, 80, 5, 5);
+    batched->Graphics().FillRect(12, 12, 20, 20);
     EXPECT_TRUE(reported.empty());
   }
-  ASSERT_EQ(reported.size(), 2u);
   std::sort(reported.begin(), reported.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
-  EXPECT_EQ(reported, (std::vector<QRect>{QRect(10, 10, 25, 15), QRect(100, 60, 10, 7)}));
-  reported.clear();
-  {
-    fw::Graphics::Batch batch(batched->Graphics());
-    for (int i = 0; i < 65; ++i) batched->Graphics().FillRect(2 * i, i % 2 == 0 ? 0 : 80, 1, 1);
+  EXPECT_EQ(reported, (std::vector<QRect>{QRect(10, 10, 22, 22), QRect(150, 80, 5, 5)}));
+  // Past 64 rectangles far apart, they are all reported as one.
+  for (int n : {64, 65}) {
+    auto wide = fw::NewPicture(13000, 100);
+    std::vector<QRect> heard;
+    wide->Graphics().SetChangeHook([&](int x, int y, int w, int h) { heard.emplace_back(x, y, w, h); });
+    {
+      fw::Graphics::Batch batch(wide->Graphics());
+      for (int i = 0; i < n; ++i) wide->Graphics().FillRect(200 * i, 0, 100, 100);
+    }
+    if (n == 64) {
+      EXPECT_EQ(heard.size(), 64u);
+    } else {
+      EXPECT_EQ(heard, std::vector<QRect>{QRect(0, 0, 12900, 100)});
+    }
   }
-  EXPECT_EQ(reported.size(), 1u);
-  EXPECT_EQ(reported.front(), QRect(0, 0, 129, 81));
   batched->Graphics().SetChangeHook(nullptr);
 
   // Pixels replaced or let go of during a batch: the draws after go to the new pixels.

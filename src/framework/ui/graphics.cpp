@@ -5,7 +5,6 @@
 #include <QFontMetrics>
 #include <QIcon>
 #include <QPainter>
-#include <QRegion>
 #include <QStyle>
 #include <algorithm>
 #include <utility>
@@ -55,12 +54,15 @@ PixelRect ToArea(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()};
 }  // namespace
 
 void Graphics::AddBatchChange(const Area& a) {
-  // A rectangle that touches or overlaps one kept joins it, and the joined one may then reach
-  // others.
+  // A rectangle joins one kept where the rectangle around the two holds few more pixels than
+  // they do: a repaint of its own costs about as much as showing kJoinSlack pixels more. The
+  // joined one may then join others.
+  constexpr std::int64_t kJoinSlack = 8192;
+  auto area = [](const QRect& r) { return static_cast<std::int64_t>(r.width()) * r.height(); };
   QRect all = ToRect(a);
   for (std::size_t i = 0; i < batchChanged_.size();) {
     const QRect kept = ToRect(batchChanged_[i]);
-    if (!all.adjusted(-1, -1, 1, 1).intersects(kept)) {
+    if (area(all | kept) > area(all) + area(kept) + kJoinSlack) {
       ++i;
       continue;
     }
@@ -83,48 +85,19 @@ int Graphics::Height() const { return picture_ ? picture_->Height() : height_; }
 
 QFont Graphics::CurrentFont() const { return MakeFont(textFont_, textSize_, bold_, italic_); }
 
-void Graphics::SetClip(int x, int y, int w, int h) { SetClip(std::vector<PixelRect>{{x, y, w, h}}); }
-
-void Graphics::SetClip(const std::vector<PixelRect>& parts) {
-  clip_.clear();
-  for (const PixelRect& part : parts) {
-    const QRect r =
-        QRect(part.x, part.y, std::max(part.w, 0), std::max(part.h, 0)) & QRect(0, 0, Width(), Height());
-    if (!r.isEmpty()) clip_.push_back(ToArea(r));
-  }
+void Graphics::SetClip(int x, int y, int w, int h) {
+  clip_ = ToArea(QRect(x, y, std::max(w, 0), std::max(h, 0)) & QRect(0, 0, Width(), Height()));
   clipped_ = true;
 }
 
-namespace {
-
-// Sets a clip of rectangles on a painter: a single rectangle keeps it on its fast path.
-void ApplyClip(QPainter& p, const std::vector<PixelRect>& parts, Qt::ClipOperation op) {
-  if (parts.size() == 1) {
-    p.setClipRect(ToRect(parts.front()), op);
-    return;
-  }
-  QRegion region;
-  for (const PixelRect& r : parts) region += ToRect(r);
-  p.setClipRegion(region, op);
-}
-
-}  // namespace
-
 template <class F>
 void Graphics::Paint(Area touched, Leaves leaves, F&& draw) {
-  const QRect surface(0, 0, Width(), Height());
-  const QRect reach = ToRect(touched) & surface;
-  // What the draw may change: its reach within each rectangle of the clip.
-  QRect changed;
-  if (clipped_) {
-    for (const Area& part : clip_) changed |= reach & ToRect(part);
-  } else {
-    changed = reach;
-  }
+  QRect changed = ToRect(touched) & QRect(0, 0, Width(), Height());
+  if (clipped_) changed &= ToRect(clip_);
   // A draw wholly outside a picture (or its clip) changes nothing.
   if (picture_ && changed.isEmpty()) return;
   auto run = [&](QPainter& p) {
-    if (clipped_) ApplyClip(p, clip_, Qt::IntersectClip);
+    if (clipped_) p.setClipRect(ToRect(clip_), Qt::IntersectClip);
     draw(p);
   };
   // No smooth-transform hint here: it would send even unscaled draws down the generic blend;
@@ -141,16 +114,15 @@ void Graphics::Paint(Area touched, Leaves leaves, F&& draw) {
       open_ = std::make_unique<QPainter>(&picture_->Image());
       hint(*open_);
       openClipped_ = false;
-      openClip_.clear();
     }
     // Each draw starts from the state a fresh painter has, but for a clip that stays the same
     // from draw to draw, which is kept: saving and restoring the state, or setting the same
     // clip again, would cost more than most draws. The draws set their own pen and font; the
     // composition and the smooth transform are put back after them.
     QPainter& p = *open_;
-    if (openClipped_ != clipped_ || openClip_ != clip_) {
+    if (openClipped_ != clipped_ || (clipped_ && openClip_ != clip_)) {
       if (clipped_)
-        ApplyClip(p, clip_, Qt::ReplaceClip);
+        p.setClipRect(ToRect(clip_), Qt::ReplaceClip);
       else
         p.setClipping(false);
       openClipped_ = clipped_;
@@ -172,27 +144,13 @@ void Graphics::Paint(Area touched, Leaves leaves, F&& draw) {
   } else {
     return;
   }
-  // The rectangles the draw changed, each apart.
-  auto each = [&](auto&& use) {
-    if (!clipped_) return use(changed);
-    for (const Area& part : clip_) {
-      const QRect r = reach & ToRect(part);
-      if (!r.isEmpty()) use(r);
-    }
-  };
-  if (picture_) {
-    std::int64_t key = before;
-    each([&](const QRect& r) {
-      picture_->NoteDrawn(key, leaves == Leaves::Opaque ? r : QRect());
-      key = picture_->PixelsKey();
-    });
-  }
+  if (picture_) picture_->NoteDrawn(before, leaves == Leaves::Opaque ? changed : QRect());
   if (!changed_) return;
   if (picture_ && batches_ > 0) {
-    each([&](const QRect& r) { AddBatchChange(ToArea(r)); });
+    AddBatchChange(ToArea(changed));
     return;
   }
-  each([&](const QRect& r) { changed_(r.x(), r.y(), r.width(), r.height()); });
+  changed_(changed.x(), changed.y(), changed.width(), changed.height());
 }
 
 void Graphics::FillRect(int x, int y, int w, int h) {
@@ -266,20 +224,12 @@ void Graphics::DrawPicturesWithin(const std::vector<Placed>& pictures, const std
   }
   // Each rectangle stands for a clip of its own (cut to the surface's clip, if it has one);
   // within it each picture draws the part of it that falls there, so no draw needs a clip.
-  std::vector<QRect> within;
-  for (const PixelRect& part : parts) {
-    const QRect r = ToRect(part) & QRect(0, 0, Width(), Height()) & reach;
-    if (r.isEmpty()) continue;
-    if (!clipped_) {
-      within.push_back(r);
-      continue;
-    }
-    for (const Area& c : clip_)
-      if (const QRect in = r & ToRect(c); !in.isEmpty()) within.push_back(in);
-  }
-  const std::vector<Area> saved = std::exchange(clip_, {});
+  QRect bounds = QRect(0, 0, Width(), Height()) & reach;
+  if (clipped_) bounds &= ToRect(clip_);
   const bool wasClipped = std::exchange(clipped_, false);
-  for (const QRect& r : within) {
+  for (const PixelRect& part : parts) {
+    const QRect r = ToRect(part) & bounds;
+    if (r.isEmpty()) continue;
     // An opaque picture that covers the rectangle leaves it opaque.
     const bool covered = std::any_of(sources.begin(), sources.end(),
                                      [&](const Source& s) { return s.opaque && s.at.contains(r); });
@@ -293,7 +243,6 @@ void Graphics::DrawPicturesWithin(const std::vector<Placed>& pictures, const std
       }
     });
   }
-  clip_ = saved;
   clipped_ = wasClipped;
 }
 

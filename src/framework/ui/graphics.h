@@ -98,16 +98,12 @@ class Graphics {
   // Limits drawing to one rectangle until ClearClip (a single rectangle keeps the painter on
   // its fast path; the rectangle is cut to the surface).
   void SetClip(int x, int y, int w, int h);
-  // Limits drawing to the rectangles (each cut to the surface) until ClearClip.
-  void SetClip(const std::vector<PixelRect>& parts);
-  void ClearClip() {
-    clipped_ = false;
-    clip_.clear();
-  }
+  void ClearClip() { clipped_ = false; }
 
   // Called after every drawing operation with the rectangle it may have changed (a canvas
   // schedules its repaint here); the draws of a batch are reported when it ends, as a few
-  // rectangles: draws that touch or overlap share the rectangle around them.
+  // rectangles: draws share the rectangle around them where it holds few pixels more than they
+  // do, and past kBatchAreas rectangles all share one.
   using ChangeHook = std::function<void(int x, int y, int w, int h)>;
   void SetChangeHook(ChangeHook hook) { changed_ = std::move(hook); }
   // The font this surface draws text in, from its name, size and style.
@@ -148,7 +144,7 @@ class Graphics {
   std::unique_ptr<QPainter> open_;
   // The clip set on that painter.
   bool openClipped_ = false;
-  std::vector<Area> openClip_;
+  Area openClip_;
   // What the batch changed: rectangles kept apart, so that distant draws do not repaint
   // everything between them; past kBatchAreas they become the one rectangle around them all.
   static constexpr std::size_t kBatchAreas = 64;
@@ -162,8 +158,7 @@ class Graphics {
   bool bold_ = false;
   bool italic_ = false;
   bool clipped_ = false;
-  // The clip's rectangles, cut to the surface (none: nothing is drawn).
-  std::vector<Area> clip_;
+  Area clip_;
   ChangeHook changed_;
 };
 
