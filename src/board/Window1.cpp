@@ -262,21 +262,21 @@ bool Window1::drawcloudstrips() {
   // A cloud that drifted along its row changes the board only where its own pixels, moved,
   // differ from what it showed there: about its edges. One that re-entered at the left leaves
   // its old box and its new one.
-  const boardrect board{0, 0, kBoardWidth, kBufferHeight};
-  auto within = [&](boardrect r) {
-    const int x0 = std::max(r.x, board.x), y0 = std::max(r.y, board.y);
-    const int x1 = std::min(r.x + r.w, board.x + board.w), y1 = std::min(r.y + r.h, board.y + board.h);
-    return boardrect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+  // The boxes cut to the board.
+  auto within = [](const fw::PixelRect& r) {
+    const int x0 = std::max(r.x, 0), y0 = std::max(r.y, 0);
+    const int x1 = std::min(r.x + r.w, kBoardWidth), y1 = std::min(r.y + r.h, kBufferHeight);
+    return fw::PixelRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
   };
   std::vector<std::vector<fw::PixelRect>> sweeps;
   for (int k = 0; k < 2; ++k) {
     const int w = widthof(clouds[k]), h = heightof(clouds[k]);
-    const boardrect was{shown_.cloudx[k], shown_.cloudy[k], w, h};
-    const boardrect now{clodanim(1 + 2 * k), clodanim(2 + 2 * k), w, h};
+    const fw::PixelRect was{shown_.cloudx[k], shown_.cloudy[k], w, h};
+    const fw::PixelRect now{clodanim(1 + 2 * k), clodanim(2 + 2 * k), w, h};
     shown_.cloudx[k] = now.x;
     shown_.cloudy[k] = now.y;
     if (was.x == now.x && was.y == now.y) continue;
-    std::vector<boardrect> boxes;
+    std::vector<fw::PixelRect> boxes;
     if (clouds[k] && now.y == was.y && now.x > was.x && now.x - was.x < w) {
       for (const fw::PixelRect& part : clouds[k]->MovedRight(now.x - was.x))
         boxes.push_back({was.x + part.x, was.y + part.y, part.w, part.h});
@@ -284,10 +284,8 @@ bool Window1::drawcloudstrips() {
       boxes = {was, now};
     }
     std::vector<fw::PixelRect> parts;
-    for (const boardrect& r : boxes) {
-      const boardrect in = within(r);
-      if (in.w > 0 && in.h > 0) parts.push_back({in.x, in.y, in.w, in.h});
-    }
+    for (const fw::PixelRect& r : boxes)
+      if (const fw::PixelRect in = within(r); in.w > 0 && in.h > 0) parts.push_back(in);
     if (!parts.empty()) sweeps.push_back(std::move(parts));
   }
 

@@ -69,10 +69,6 @@ class Window1 : public fw::Window, public playerrace, public RaceScreen {
   fw::Timer Timer1{*this};
 
  private:
-  // A rectangle of the board.
-  struct boardrect {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
   // The backdrop, the clouds and the coins (all but the dragged one) within the rectangles.
   void drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>& parts);
   void showscores();

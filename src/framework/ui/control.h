@@ -13,6 +13,16 @@ void MarkPaintsGameCode(QWidget* widget);
 // Repaints the marked widgets within `area`.
 void UpdateGameCodePainters(const QWidget* area);
 
+// Makes a change to a widget without children while its repaints are held, so that the change
+// asks for none of its own: the caller then asks for just the repaint the change needs.
+template <class F>
+void WithRepaintsHeld(QWidget& widget, F&& change) {
+  const bool held = widget.testAttribute(Qt::WA_UpdatesDisabled);
+  widget.setAttribute(Qt::WA_UpdatesDisabled, true);
+  change();
+  widget.setAttribute(Qt::WA_UpdatesDisabled, held);
+}
+
 class Window;
 class TabPanel;
 

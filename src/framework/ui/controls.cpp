@@ -156,14 +156,9 @@ class KeptProgressBar : public QProgressBar {
   // ends of the filled part; otherwise the whole bar.
   void ShowProgress(int progress) {
     const int was = value();
-    {
-      // QProgressBar repaints at once when its value changes; held, it repaints nothing and the
-      // window paints all its changes together. The bar has no children to hold.
-      const bool held = testAttribute(Qt::WA_UpdatesDisabled);
-      setAttribute(Qt::WA_UpdatesDisabled, true);
-      setValue(progress);
-      setAttribute(Qt::WA_UpdatesDisabled, held);
-    }
+    // QProgressBar repaints at once when its value changes; held, it repaints nothing and the
+    // window paints all its changes together.
+    WithRepaintsHeld(*this, [&] { setValue(progress); });
     update(Changed(was));
   }
 

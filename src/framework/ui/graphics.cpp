@@ -51,6 +51,12 @@ namespace {
 QRect ToRect(const PixelRect& r) { return QRect(r.x, r.y, r.w, r.h); }
 PixelRect ToArea(const QRect& r) { return {r.x(), r.y(), r.width(), r.height()}; }
 
+// Whether a picture's draw, of its composited pixels `shown`, covers its rectangle whole: known
+// from its draws, or found by looking.
+bool DrawsOpaque(const Picture& picture, const QImage& shown) {
+  return picture.OpaqueWithin(0, 0, shown.width(), shown.height()) || picture.Opaque();
+}
+
 }  // namespace
 
 void Graphics::AddBatchChange(const Area& a) {
@@ -171,7 +177,7 @@ void Graphics::ClearRect(int x, int y, int w, int h) {
 void Graphics::DrawPicture(const std::shared_ptr<Picture>& picture, int x, int y) {
   if (!picture) return;
   const QImage img = picture->Composited();
-  const bool opaque = picture->OpaqueWithin(0, 0, img.width(), img.height()) || picture->Opaque();
+  const bool opaque = DrawsOpaque(*picture, img);
   Paint({x, y, img.width(), img.height()}, opaque ? Leaves::Opaque : Leaves::Blended, [&](QPainter& p) {
     // Over opaque pixels blending gives the picture's own pixels: Qt then copies them.
     if (opaque) p.setCompositionMode(QPainter::CompositionMode_Source);
@@ -216,8 +222,7 @@ void Graphics::DrawPicturesWithin(const std::vector<Placed>& pictures, const std
   for (const Placed& placed : pictures) {
     if (!placed.picture) continue;
     QImage img = placed.picture->Composited();
-    const bool opaque =
-        placed.picture->OpaqueWithin(0, 0, img.width(), img.height()) || placed.picture->Opaque();
+    const bool opaque = DrawsOpaque(*placed.picture, img);
     const QRect at(placed.x, placed.y, img.width(), img.height());
     reach |= at;
     sources.push_back({std::move(img), at, opaque});

@@ -36,13 +36,7 @@ class ShapedLabel : public QLabel {
   // the texts that overlap it, show the same pixels as before.
   void ShowText(const QString& text) {
     const std::optional<QRect> before = InkArea();
-    {
-      // Held, the label repaints nothing for the new text; it has no children to hold.
-      const bool held = testAttribute(Qt::WA_UpdatesDisabled);
-      setAttribute(Qt::WA_UpdatesDisabled, true);
-      setText(text);
-      setAttribute(Qt::WA_UpdatesDisabled, held);
-    }
+    WithRepaintsHeld(*this, [&] { setText(text); });
     const std::optional<QRect> after = InkArea();
     update(before && after ? before->united(*after) : rect());
   }
