@@ -195,12 +195,19 @@ void Window1::drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>&
     leftc = cellofpoint(ecks);
     leftr = cellofpoint(why);
   }
+  // Only the coins that some part reaches: a drifting cloud's parts are narrow bands about its
+  // edges, and most coins under it lie between them.
+  auto reached = [&](int x, int y) {
+    return std::any_of(parts.begin(), parts.end(), [&](const fw::PixelRect& p) {
+      return x < p.x + p.w && p.x < x + kCell && y < p.y + p.h && p.y < y + kCell;
+    });
+  };
   for (Integer c = 1; c <= kColumns; ++c) {
     const int x = kCell * (c - 1);
     if (x >= x1 || x + kCell <= x0) continue;
     for (Integer r = 1; r <= kRows; ++r) {
       const int y = kCell * (r - 1);
-      if (y >= y1 || y + kCell <= y0) continue;
+      if (y >= y1 || y + kCell <= y0 || !reached(x, y)) continue;
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
       layers.push_back({coinpicture(v), x, y});

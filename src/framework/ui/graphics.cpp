@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "framework/ui/blend.h"
 #include "framework/ui/picture.h"
 
 namespace fw {
@@ -150,13 +151,17 @@ void Graphics::Paint(Area touched, Leaves leaves, F&& draw) {
   } else {
     return;
   }
-  if (picture_) picture_->NoteDrawn(before, leaves == Leaves::Opaque ? changed : QRect());
+  Drawn(ToArea(changed), before, leaves);
+}
+
+void Graphics::Drawn(const Area& changed, std::int64_t before, Leaves leaves) {
+  if (picture_) picture_->NoteDrawn(before, leaves == Leaves::Opaque ? ToRect(changed) : QRect());
   if (!changed_) return;
   if (picture_ && batches_ > 0) {
-    AddBatchChange(ToArea(changed));
+    AddBatchChange(changed);
     return;
   }
-  changed_(changed.x(), changed.y(), changed.width(), changed.height());
+  changed_(changed.x, changed.y, changed.w, changed.h);
 }
 
 void Graphics::FillRect(int x, int y, int w, int h) {
@@ -232,19 +237,43 @@ void Graphics::DrawPicturesWithin(const std::vector<Placed>& pictures, const std
   QRect bounds = QRect(0, 0, Width(), Height()) & reach;
   if (clipped_) bounds &= ToRect(clip_);
   const bool wasClipped = std::exchange(clipped_, false);
+  // On a picture the parts are composed straight into its pixels, with no painter: a painter's
+  // draw costs more to set up than most of these parts cost to blend.
+  const bool direct =
+      picture_ &&
+      std::all_of(sources.begin(), sources.end(), [](const Source& s) { return blend::Drawable(s.image); }) &&
+      blend::Drawable(picture_->Image());
   for (const PixelRect& part : parts) {
     const QRect r = ToRect(part) & bounds;
     if (r.isEmpty()) continue;
     // An opaque picture that covers the rectangle leaves it opaque.
     const bool covered = std::any_of(sources.begin(), sources.end(),
                                      [&](const Source& s) { return s.opaque && s.at.contains(r); });
-    Paint(ToArea(r), covered ? Leaves::Opaque : Leaves::Blended, [&](QPainter& p) {
+    const Leaves leaves = covered ? Leaves::Opaque : Leaves::Blended;
+    if (direct) {
+      const std::int64_t before = picture_->PixelsKey();
+      QImage& pixels = picture_->Image();
+      blend::Prefetch(pixels, r);
       for (const Source& source : sources) {
-        const QRect part = source.at & r;
-        if (part.isEmpty()) continue;
+        const QRect within = source.at & r;
+        if (!within.isEmpty()) blend::Prefetch(source.image, within.translated(-source.at.topLeft()));
+      }
+      for (const Source& source : sources) {
+        const QRect within = source.at & r;
+        if (!within.isEmpty())
+          blend::Draw(pixels, within.topLeft(), source.image, within.translated(-source.at.topLeft()),
+                      source.opaque);
+      }
+      Drawn(ToArea(r), before, leaves);
+      continue;
+    }
+    Paint(ToArea(r), leaves, [&](QPainter& p) {
+      for (const Source& source : sources) {
+        const QRect within = source.at & r;
+        if (within.isEmpty()) continue;
         p.setCompositionMode(source.opaque ? QPainter::CompositionMode_Source
                                            : QPainter::CompositionMode_SourceOver);
-        p.drawImage(part.topLeft(), source.image, part.translated(-source.at.topLeft()));
+        p.drawImage(within.topLeft(), source.image, within.translated(-source.at.topLeft()));
       }
     });
   }

@@ -133,6 +133,9 @@ class Graphics {
   // Runs a drawing on the surface; `touched` is the rectangle it may change.
   template <class F>
   void Paint(Area touched, Leaves leaves, F&& draw);
+  // Notes a draw that changed `changed` (within the surface and its clip), begun while the
+  // pixels' key was `before`: for what the picture knows opaque and for the change hook.
+  void Drawn(const Area& changed, std::int64_t before, Leaves leaves);
   // Adds a changed rectangle to the batch's.
   void AddBatchChange(const Area& a);
   Area Whole() const { return {0, 0, Width(), Height()}; }
