@@ -212,11 +212,11 @@ TEST_F(PlugIns, ProgressBarRepaintsOnlyTheColumnsANewLengthChanges) {
     bool enabled;
     int widest;  // the widest repaint of the bar that the change may cause
   };
-  const Case cases[] = {{5, true, 400},    {200, true, 400},  {203, true, 6},   {210, true, 8},
-                        {500, true, 125},  {499, true, 5},    {120, true, 157}, {990, true, 400},
-                        {600, true, 400},  {1000, true, 400}, {640, true, 400}, {650, true, 9},
-                        {650, false, 400}, {660, false, 400}, {663, false, 6},  {663, true, 400},
-                        {0, true, 400},    {300, true, 400},  {302, true, 5}};
+  const Case cases[] = {{5, true, 400},   {200, true, 400},  {203, true, 6},    {210, true, 8},
+                        {500, true, 125}, {499, true, 5},    {120, true, 157},  {990, true, 400},
+                        {600, true, 400}, {1000, true, 400}, {640, true, 400},  {650, true, 9},
+                        {651, true, 0},   {650, false, 400}, {660, false, 400}, {663, false, 6},
+                        {663, true, 400}, {0, true, 400},    {300, true, 400},  {302, true, 5}};
   for (const Case& c : cases) {
     zwtest::PaintWatch watch(bar.Widget());
     bar.SetEnabled(c.enabled);

@@ -14,6 +14,7 @@
 #include <QStyleOptionProgressBar>
 #include <QTabWidget>
 #include <algorithm>
+#include <array>
 #include <deque>
 #include <optional>
 
@@ -163,6 +164,23 @@ class KeptProgressBar : public QProgressBar {
   }
 
  protected:
+  // The style's options for the bar, as the bar itself makes them, but with the percentage
+  // text formatted only when it is shown: formatting it is a good part of a bar's repaint, and
+  // of every new value, which QProgressBar checks against the style's chunks.
+  void initStyleOption(QStyleOptionProgressBar* opt) const override {
+    if (!opt) return;
+    opt->initFrom(this);
+    if (orientation() == Qt::Horizontal) opt->state |= QStyle::State_Horizontal;
+    opt->minimum = minimum();
+    opt->maximum = maximum();
+    opt->progress = value();
+    opt->textAlignment = alignment();
+    opt->textVisible = isTextVisible();
+    opt->text = opt->textVisible ? text() : QString();
+    opt->invertedAppearance = invertedAppearance();
+    opt->bottomToTop = textDirection() == QProgressBar::BottomToTop;
+  }
+
   void changeEvent(QEvent* event) override {
     if (event->type() == QEvent::StyleChange) fusionOf_ = nullptr;
     QProgressBar::changeEvent(event);
@@ -192,6 +210,25 @@ class KeptProgressBar : public QProgressBar {
   }
 
  private:
+  // A palette in a key, compared by its brushes as QPalette compares. Bars compare their own
+  // palette with a kept look's on every step, and the two are alike without being one copy
+  // (each window makes its own): the pairs last found alike are remembered by their cache keys,
+  // which any change of either palette changes.
+  struct KeyPalette {
+    QPalette palette;
+    bool operator==(const KeyPalette& other) const {
+      const std::pair<qint64, qint64> pair = std::minmax(palette.cacheKey(), other.palette.cacheKey());
+      if (pair.first == pair.second) return true;
+      static std::array<std::pair<qint64, qint64>, 8> alike{};
+      static std::size_t next = 0;
+      if (std::find(alike.begin(), alike.end(), pair) != alike.end()) return true;
+      if (!(palette == other.palette)) return false;
+      alike[next] = pair;
+      next = (next + 1) % alike.size();
+      return true;
+    }
+  };
+
   // Everything a painting depends on; `shown` is the progress as the style sees it.
   struct Key {
     QSize size;
@@ -199,7 +236,7 @@ class KeptProgressBar : public QProgressBar {
     const QStyle* style = nullptr;
     QStyle::State state;
     QPalette::ColorGroup group = QPalette::Active;
-    QPalette palette;
+    KeyPalette palette;
     Qt::LayoutDirection direction = Qt::LeftToRight;
     Qt::Orientation orientation = Qt::Horizontal;
     bool inverted = false;
@@ -212,20 +249,9 @@ class KeptProgressBar : public QProgressBar {
     bool operator==(const Key&) const = default;
   };
 
-  // The style's options for the bar, as the bar itself makes them, but with the percentage
-  // text formatted only when it is shown: formatting it is a good part of a bar's repaint.
   QStyleOptionProgressBar Options() const {
     QStyleOptionProgressBar opt;
-    opt.initFrom(this);
-    if (orientation() == Qt::Horizontal) opt.state |= QStyle::State_Horizontal;
-    opt.minimum = minimum();
-    opt.maximum = maximum();
-    opt.progress = value();
-    opt.textAlignment = alignment();
-    opt.textVisible = isTextVisible();
-    if (opt.textVisible) opt.text = text();
-    opt.invertedAppearance = invertedAppearance();
-    opt.bottomToTop = textDirection() == QProgressBar::BottomToTop;
+    initStyleOption(&opt);
     return opt;
   }
 
@@ -277,7 +303,7 @@ class KeptProgressBar : public QProgressBar {
           style(),
           opt.state,
           opt.palette.currentColorGroup(),
-          opt.palette,
+          {opt.palette},
           opt.direction,
           orientation(),
           opt.invertedAppearance,
@@ -394,8 +420,9 @@ class KeptProgressBar : public QProgressBar {
   }
 
   // The columns in which the bar differs from the bar at progress `was`, as both are put
-  // together from the look it was last painted with; the whole bar when either is painted
-  // otherwise. Only the progress changed, so the two share their look.
+  // together from the look it was last painted with: none when the filled length is the same;
+  // the whole bar when either is painted otherwise. Only the progress changed, so the two share
+  // their look.
   QRect Changed(int was) const {
     if (!paintedLook_) return rect();
     QStyleOptionProgressBar before = Options();
@@ -408,6 +435,7 @@ class KeptProgressBar : public QProgressBar {
     before.progress = was;
     if (!JoinableLength(before)) return rect();
     const qint64 old = FilledLength(before);
+    if (old == is) return QRect();  // the same columns from the same paintings
     const int from = static_cast<int>(std::min(old, is)) - kCapBefore;
     const int to = static_cast<int>(std::max(old, is)) + kCapAfter;
     return QRect(from, 0, to - from, height());
