@@ -317,6 +317,9 @@ TEST_F(PlugIns, AStaticTextDrawsAsALabelWhenItsShapingIsKeptAndRemade) {
   };
   const Case cases[] = {
       {"Jeans Pants", 0, false, false, false, false, fw::TextAlign::Left, 120, 20},
+      // The same text in other fonts: labels share a text's shaping only within one font.
+      {"Jeans Pants", 0, true, false, false, false, fw::TextAlign::Left, 120, 20},
+      {"Jeans Pants", 13, false, true, false, false, fw::TextAlign::Center, 120, 20},
       {"$1,250 ", 12, true, false, false, false, fw::TextAlign::Right, 80, 18},
       {" 37 ", 10, false, false, false, false, fw::TextAlign::Center, 41, 14},
       {"Fire-Proof Pants\r$300\r\nend", 12, false, true, false, false, fw::TextAlign::Left, 90, 30},

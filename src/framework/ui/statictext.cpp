@@ -1,15 +1,19 @@
 // Static text over a plain-text QLabel.
 #include "framework/ui/statictext.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QGlyphRun>
+#include <QHash>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QStyleOption>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -22,6 +26,51 @@ QString LineBreaks(const std::string& text) {
   s.replace("\r\n", "\n");
   s.replace('\r', '\n');
   return s;
+}
+
+// A text laid out for a font: the lines, the extent of their block and, once asked for, the
+// bounds of the glyphs as the shaping placed them.
+struct Shaping {
+  QTextLayout layout;
+  qreal width = 0;
+  qreal height = 0;
+  std::optional<QRectF> ink;
+};
+
+// One-line texts shaped for a font, shared by every label that shows them: a race's numbers
+// come back in every window of a week. A one-line text's shaping depends on nothing but its
+// characters and the font at its resolution. They are let go all together when they fill up;
+// a label keeps its own.
+class OneLineShapings {
+ public:
+  std::shared_ptr<Shaping> Find(const QFont& font, int dpi, const QString& text) {
+    const auto found = kept_.constFind(Key{font, dpi, text});
+    return found == kept_.constEnd() ? nullptr : *found;
+  }
+  void Keep(const QFont& font, int dpi, const QString& text, std::shared_ptr<Shaping> shaping) {
+    if (kept_.size() >= kMost) kept_.clear();
+    kept_.insert(Key{font, dpi, text}, std::move(shaping));
+  }
+  void Clear() { kept_.clear(); }
+
+ private:
+  static constexpr qsizetype kMost = 1024;
+  struct Key {
+    QFont font;
+    int dpi;
+    QString text;
+    bool operator==(const Key& o) const { return dpi == o.dpi && text == o.text && font == o.font; }
+    friend size_t qHash(const Key& k, size_t seed) { return qHashMulti(seed, k.font, k.dpi, k.text); }
+  };
+  QHash<Key, std::shared_ptr<Shaping>> kept_;
+};
+
+OneLineShapings& SharedShapings() {
+  static OneLineShapings shapings;
+  // The shapings hold fonts, which must go before the application takes its fonts down.
+  static const bool cleared = (qAddPostRoutine([] { SharedShapings().Clear(); }), true);
+  (void)cleared;
+  return shapings;
 }
 
 // A plain-text label that keeps its text shaped between paints: a race's window repaints its
@@ -49,13 +98,15 @@ class ShapedLabel : public QLabel {
     opt.initFrom(this);
     painter.setPen(QPen(opt.palette.brush(foregroundRole()), painter.pen().widthF()));
     const auto [left, top] = TextOrigin(r);
-    const bool clip = !QRectF(r).contains(QRectF(r.x() + left, r.y() + top, width_, height_));
+    const bool clip =
+        !QRectF(r).contains(QRectF(r.x() + left, r.y() + top, shaping_->width, shaping_->height));
     if (clip) {
       painter.save();
       painter.setClipRect(r, Qt::IntersectClip);
     }
-    for (int i = 0; i < layout_.lineCount(); ++i) {
-      const QTextLine line = layout_.lineAt(i);
+    const QTextLayout& layout = shaping_->layout;
+    for (int i = 0; i < layout.lineCount(); ++i) {
+      const QTextLine line = layout.lineAt(i);
       const qreal x = LineLeft(r, line);
       line.draw(&painter, QPointF(r.x() + x, r.y() + top));
     }
@@ -68,6 +119,12 @@ class ShapedLabel : public QLabel {
       QLabel::paintEvent(event);
       return;
     }
+    // A repaint of the label's neighbours that reaches into it but misses its glyphs draws
+    // nothing.
+    if (event->rect() != rect()) {
+      const std::optional<QRect> ink = InkArea();
+      if (ink && !event->region().intersects(*ink)) return;
+    }
     QPainter painter(this);
     PaintText(painter);
   }
@@ -78,22 +135,22 @@ class ShapedLabel : public QLabel {
   bool PaintsItself() const { return !font().underline() && isEnabled() && !text().isRightToLeft(); }
 
   void Reshape() {
-    const QRect r = contentsRect();
-    const QFont font(this->font(), this);
+    const QSize size = contentsRect().size();
     const bool wrap = wordWrap();
-    if (!shaped_ || shapedText_ != text() || shapedFont_ != font || shapedWrap_ != wrap ||
-        shapedSize_ != r.size())
-      Shape(font, wrap, r.size());
+    const int dpi = logicalDpiY();
+    if (!shaping_ || shapedText_ != text() || !(shapedFrom_ == font()) || shapedDpi_ != dpi ||
+        shapedWrap_ != wrap || shapedSize_ != size)
+      Shape(dpi, wrap, size);
   }
 
   // Where the lines' block starts within the contents, as the alignment places it.
   std::pair<qreal, qreal> TextOrigin(const QRect& r) const {
     const Qt::Alignment align = QStyle::visualAlignment(Qt::LeftToRight, alignment());
-    const qreal top = align & Qt::AlignBottom    ? r.height() - height_
-                      : align & Qt::AlignVCenter ? (r.height() - height_) / 2
+    const qreal top = align & Qt::AlignBottom    ? r.height() - shaping_->height
+                      : align & Qt::AlignVCenter ? (r.height() - shaping_->height) / 2
                                                  : 0;
-    const qreal left = align & Qt::AlignRight     ? r.width() - width_
-                       : align & Qt::AlignHCenter ? (r.width() - width_) / 2
+    const qreal left = align & Qt::AlignRight     ? r.width() - shaping_->width
+                       : align & Qt::AlignHCenter ? (r.width() - shaping_->width) / 2
                                                   : 0;
     return {left, top};
   }
@@ -114,23 +171,23 @@ class ShapedLabel : public QLabel {
     if (!isVisible() || !PaintsItself() || wordWrap()) return std::nullopt;
     Reshape();
     if (text().isEmpty()) return QRect();
-    if (layout_.lineCount() != 1) return std::nullopt;
-    if (!inkKnown_) {
+    const QTextLayout& layout = shaping_->layout;
+    if (layout.lineCount() != 1) return std::nullopt;
+    if (!shaping_->ink) {
       // The glyphs as the shaping placed them, bounded once per shaping.
-      ink_ = QRectF();
-      for (const QGlyphRun& run : layout_.glyphRuns()) ink_ |= run.boundingRect();
-      inkKnown_ = true;
+      QRectF ink;
+      for (const QGlyphRun& run : layout.glyphRuns()) ink |= run.boundingRect();
+      shaping_->ink = ink;
     }
     const QRect r = contentsRect();
-    const QPointF origin(r.x() + LineLeft(r, layout_.lineAt(0)), r.y() + TextOrigin(r).second);
-    return ink_.translated(origin).toAlignedRect().adjusted(-1, -1, 1, 1);
+    const QPointF origin(r.x() + LineLeft(r, layout.lineAt(0)), r.y() + TextOrigin(r).second);
+    return shaping_->ink->translated(origin).toAlignedRect().adjusted(-1, -1, 1, 1);
   }
 
-  void Shape(const QFont& font, bool wrap, QSize size) {
-    shaped_ = true;
-    inkKnown_ = false;
+  void Shape(int dpi, bool wrap, QSize size) {
     shapedText_ = text();
-    shapedFont_ = font;
+    shapedFrom_ = font();
+    shapedDpi_ = dpi;
     shapedWrap_ = wrap;
     shapedSize_ = size;
     // Line feeds break lines; a carriage return and a tab show as a space.
@@ -141,44 +198,50 @@ class ShapedLabel : public QLabel {
       else if (c == u'\r' || c == u'\t')
         c = u' ';
     }
-    layout_.clearLayout();
-    layout_.setText(shown);
-    layout_.setFont(font);
+    const QFont font(shapedFrom_, this);
+    const bool oneLine = !wrap && !shown.isEmpty() && !shown.contains(QChar::LineSeparator);
+    if (oneLine) {
+      if (std::shared_ptr<Shaping> kept = SharedShapings().Find(font, dpi, shown)) {
+        shaping_ = std::move(kept);
+        return;
+      }
+    }
+    shaping_ = std::make_shared<Shaping>();
+    QTextLayout& layout = shaping_->layout;
+    layout.setText(shown);
+    layout.setFont(font);
     QTextOption option;
     option.setTextDirection(Qt::LeftToRight);
     option.setAlignment(Qt::AlignLeft);
     if (!wrap) option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout_.setTextOption(option);
-    layout_.setCacheEnabled(true);
-    width_ = 0;
-    height_ = 0;
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
     if (shown.isEmpty()) return;
     const qreal lineWidth = wrap ? std::max(0, size.width()) : 0x01000000;
     const qreal leading = QFontMetricsF(font).leading();
+    qreal width = 0;
     qreal height = -leading;
-    layout_.beginLayout();
-    for (QTextLine line = layout_.createLine(); line.isValid(); line = layout_.createLine()) {
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
       line.setLineWidth(lineWidth);
       height = std::ceil(height + leading);
       line.setPosition(QPointF(0, height));
       height += line.ascent() + line.descent();
-      width_ = std::max(width_, line.naturalTextWidth());
+      width = std::max(width, line.naturalTextWidth());
       if (height >= size.height()) break;  // the lines below would not show
     }
-    layout_.endLayout();
-    height_ = height;
+    layout.endLayout();
+    shaping_->width = width;
+    shaping_->height = height;
+    if (oneLine) SharedShapings().Keep(font, dpi, shown, shaping_);
   }
 
-  QTextLayout layout_;
-  bool shaped_ = false;
+  std::shared_ptr<Shaping> shaping_;  // none until first shaped
   QString shapedText_;
-  QFont shapedFont_;
+  QFont shapedFrom_;  // the label's font, before it is resolved for the screen
+  int shapedDpi_ = 0;
   bool shapedWrap_ = false;
   QSize shapedSize_;
-  qreal width_ = 0;
-  qreal height_ = 0;
-  bool inkKnown_ = false;  // ink_ bounds the glyphs of the current shaping
-  QRectF ink_;
 };
 
 }  // namespace
