@@ -66,18 +66,19 @@ __attribute__((target("avx2"))) void OverRowAvx2(std::uint32_t* dst, const std::
   const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xff000000U));
   const __m256i pairMask = _mm256_set1_epi32(0x00ff00ff);
   const __m256i half = _mm256_set1_epi16(0x80);
-  const __m256i full = _mm256_set1_epi16(0xff);
+  // Each pixel's alpha into both 16-bit halves of it.
+  const __m256i spread = _mm256_setr_epi8(3, -1, 3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1, 3, -1,
+                                          3, -1, 7, -1, 7, -1, 11, -1, 11, -1, 15, -1, 15, -1);
   int i = 0;
   for (; i + 8 <= count; i += 8) {
     const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
-    if (_mm256_movemask_epi8(_mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), alphaMask)) == -1) {
+    if (_mm256_testc_si256(s, alphaMask)) {
       _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), s);
       continue;
     }
     if (_mm256_testz_si256(s, s)) continue;
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-    __m256i a = _mm256_srli_epi32(s, 24);
-    a = _mm256_sub_epi16(full, _mm256_or_si256(a, _mm256_slli_epi32(a, 16)));
+    const __m256i a = _mm256_xor_si256(_mm256_shuffle_epi8(s, spread), pairMask);  // 255 - alpha
     __m256i rb = _mm256_mullo_epi16(_mm256_and_si256(d, pairMask), a);
     rb = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(rb, _mm256_srli_epi16(rb, 8)), half), 8);
     __m256i ag = _mm256_mullo_epi16(_mm256_and_si256(_mm256_srli_epi16(d, 8), pairMask), a);
@@ -142,13 +143,17 @@ bool Drawable(const QImage& image) {
   return image.format() == QImage::Format_ARGB32_Premultiplied && image.devicePixelRatio() == 1.0;
 }
 
+bool WorthPrefetching(const QRect& r) {
+  constexpr qint64 kMostPixels = 16 * 1024;
+  return qint64{r.width()} * r.height() <= kMostPixels;
+}
+
 void Prefetch(const QImage& image, const QRect& r) {
-  // Past this many bytes the rows would not all stay in the cache until drawn.
-  constexpr qsizetype kMostBytes = 64 * 1024;
+  if (r.isEmpty()) return;
   const qsizetype rowBytes = qsizetype{r.width()} * 4;
-  if (r.isEmpty() || rowBytes * r.height() > kMostBytes) return;
   const qsizetype stride = image.bytesPerLine();
   const uchar* row = image.constBits() + r.y() * stride + r.x() * qsizetype{4};
+  // Every cache line of each row, the last one also where the row ends within it.
   for (int y = r.height(); y > 0; --y, row += stride)
     for (qsizetype at = 0; at < rowBytes + 63; at += 64) __builtin_prefetch(row + std::min(at, rowBytes - 1));
 }

@@ -24,6 +24,9 @@ bool Drawable(const QImage& image);
 // Draw that reads or writes them soon: the rows of a narrow rectangle lie far apart, and
 // fetched one after the other from memory they cost more than drawing them.
 void Prefetch(const QImage& image, const QRect& r);
+// Whether the rows of the pictures drawn within `r` are few enough to fetch ahead: those of a
+// large rectangle would not all stay in the cache until drawn, and drawing it streams them.
+bool WorthPrefetching(const QRect& r);
 
 // Draws the rectangle `from` of `src` onto `dst` with its top-left at `to`, over what is there
 // or, with `copy`, in place of it (for a source known opaque there). Both images are Drawable,

@@ -253,10 +253,12 @@ void Graphics::DrawPicturesWithin(const std::vector<Placed>& pictures, const std
     if (direct) {
       const std::int64_t before = picture_->PixelsKey();
       QImage& pixels = picture_->Image();
-      blend::Prefetch(pixels, r);
-      for (const Source& source : sources) {
-        const QRect within = source.at & r;
-        if (!within.isEmpty()) blend::Prefetch(source.image, within.translated(-source.at.topLeft()));
+      if (blend::WorthPrefetching(r)) {
+        blend::Prefetch(pixels, r);
+        for (const Source& source : sources) {
+          const QRect within = source.at & r;
+          if (!within.isEmpty()) blend::Prefetch(source.image, within.translated(-source.at.topLeft()));
+        }
       }
       for (const Source& source : sources) {
         const QRect within = source.at & r;
