@@ -202,6 +202,8 @@ void Window1::drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>&
       return x < p.x + p.w && p.x < x + kCell && y < p.y + p.h && p.y < y + kCell;
     });
   };
+  // The coins' pictures are fetched together once their places are known.
+  std::vector<Integer> values;
   for (Integer c = 1; c <= kColumns; ++c) {
     const int x = kCell * (c - 1);
     if (x >= x1 || x + kCell <= x0) continue;
@@ -210,9 +212,12 @@ void Window1::drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>&
       if (y >= y1 || y + kCell <= y0 || !reached(x, y)) continue;
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
-      layers.push_back({coinpicture(v), x, y});
+      values.push_back(v);
+      layers.push_back({nullptr, x, y});
     }
   }
+  const std::vector<std::shared_ptr<fw::Picture>> coins = coinpictures(values);
+  for (std::size_t i = 0; i < coins.size(); ++i) layers[layers.size() - coins.size() + i].picture = coins[i];
   g.DrawPicturesWithin(layers, parts);
 }
 

@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/media.h"
 #include "framework/base/runtime.h"
@@ -105,7 +106,10 @@ std::shared_ptr<fw::Picture> newboardbuffer(int width, int height) {
   return buffer;
 }
 
-std::shared_ptr<fw::Picture> coinpicture(Integer v) {
+namespace {
+
+// The kept coins, first forgotten if what they were composed from has changed.
+coincache& currentcoins() {
   coincache& c = cache();
   coinsource now = currentsource();
   if (!(now == c.source)) {
@@ -116,12 +120,28 @@ std::shared_ptr<fw::Picture> coinpicture(Integer v) {
     // Settle them first, so that every kept coin is the coin of the steady board.
     fw::Deref(c.source.scratch).Graphics().DrawPictureUntilSteady(c.source.art, 0, 0);
   }
+  return c;
+}
+
+std::shared_ptr<fw::Picture> keptcoin(coincache& c, Integer v) {
   std::shared_ptr<fw::Picture>& coin = c.coins[v];
   if (!coin) {
     composecoin(v);
     coin = fw::Deref(Module1::cpics).Flattened();
   }
   return coin;
+}
+
+}  // namespace
+
+std::shared_ptr<fw::Picture> coinpicture(Integer v) { return keptcoin(currentcoins(), v); }
+
+std::vector<std::shared_ptr<fw::Picture>> coinpictures(const std::vector<Integer>& values) {
+  coincache& c = currentcoins();
+  std::vector<std::shared_ptr<fw::Picture>> coins;
+  coins.reserve(values.size());
+  for (Integer v : values) coins.push_back(keptcoin(c, v));
+  return coins;
 }
 
 void dropcoins() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/module1.h"
 #include "framework/ui/picture.h"
@@ -24,6 +25,9 @@ std::shared_ptr<fw::Picture> newboardbuffer(int width, int height);
 // The coin of value v as a draw of the composed scratch picture shows it. Each value is composed
 // once and kept while the coin art and the scratch picture's text style stay as they were.
 std::shared_ptr<fw::Picture> coinpicture(Integer v);
+// The coins of several values, as coinpicture gives them, with what they are composed from
+// looked at once: a board draws many coins at a time.
+std::vector<std::shared_ptr<fw::Picture>> coinpictures(const std::vector<Integer>& values);
 
 // Forgets the composed coins (about 16 KB each); the race window does so when it closes.
 void dropcoins();
