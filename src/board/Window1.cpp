@@ -3,6 +3,7 @@
 #include "board/Window1.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "board/coinart.h"
@@ -204,6 +205,7 @@ void Window1::drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>&
   };
   // The coins' pictures are fetched together once their places are known.
   std::vector<Integer> values;
+  std::vector<std::pair<int, int>> places;
   for (Integer c = 1; c <= kColumns; ++c) {
     const int x = kCell * (c - 1);
     if (x >= x1 || x + kCell <= x0) continue;
@@ -213,11 +215,12 @@ void Window1::drawboardlayers(fw::Graphics& g, const std::vector<fw::PixelRect>&
       const Integer v = Module1::blobval(c, r);
       if (v <= 0 || (draggon && c == leftc && r == leftr)) continue;
       values.push_back(v);
-      layers.push_back({nullptr, x, y});
+      places.emplace_back(x, y);
     }
   }
   const std::vector<std::shared_ptr<fw::Picture>> coins = coinpictures(values);
-  for (std::size_t i = 0; i < coins.size(); ++i) layers[layers.size() - coins.size() + i].picture = coins[i];
+  for (std::size_t i = 0; i < coins.size(); ++i)
+    layers.push_back({coins[i], places[i].first, places[i].second});
   g.DrawPicturesWithin(layers, parts);
 }
 
@@ -301,7 +304,7 @@ bool Window1::drawcloudstrips() {
     if (!parts.empty()) sweeps.push_back(std::move(parts));
   }
 
-  // The parts are drawn straight onto the canvas, all with one painter. Within the board the
+  // The parts are drawn straight onto the canvas, all in one batch. Within the board the
   // canvas shows what the buffer held when it was drawn whole, and the layers of a part cover
   // what lay beneath it, so they draw the same pixels there; the buffer, drawn whole again before
   // it is shown next, need not hold them.

@@ -21,6 +21,14 @@ QRgb PixelAt(const std::shared_ptr<fw::Picture>& p, int x, int y) {
   return p->Image().convertToFormat(QImage::Format_ARGB32).pixel(x, y);
 }
 
+// A new picture filled with one colour.
+std::shared_ptr<fw::Picture> Filled(int width, int height, fw::Color c) {
+  auto p = fw::NewPicture(width, height);
+  p->Graphics().SetForeColor(c);
+  p->Graphics().FillRect(0, 0, width, height);
+  return p;
+}
+
 TEST(Picture, DrawingHonoursTheMaskPixelByPixel) {
   // A red picture whose mask is black (opaque) in column 0, white (transparent) in column 1
   // and mid-grey (half) in column 2, drawn over blue.
@@ -162,14 +170,10 @@ TEST(Graphics, ScaledDrawsMatchOneSmoothDrawAndKeepTheClip) {
 // pixels meanwhile must see every draw so far and keep what it saw: a copy still sharing its
 // pixels with the open painter would change with the draws after it.
 TEST(Graphics, BatchedDrawsMatchSingleDrawsAndReadsMeanwhileSeeEveryDrawSoFar) {
-  auto sprite = fw::NewPicture(40, 30);
-  sprite->Graphics().SetForeColor(fw::RGB(200, 40, 90));
-  sprite->Graphics().FillRect(0, 0, 40, 30);
+  auto sprite = Filled(40, 30, fw::RGB(200, 40, 90));
   sprite->Mask()->Graphics().SetForeColor(fw::RGB(128, 128, 128));
   sprite->Mask()->Graphics().FillRect(10, 0, 30, 30);
-  auto opaque = fw::NewPicture(20, 20);
-  opaque->Graphics().SetForeColor(fw::RGB(5, 150, 60));
-  opaque->Graphics().FillRect(0, 0, 20, 20);
+  auto opaque = Filled(20, 20, fw::RGB(5, 150, 60));
   using Step =
       void (*)(fw::Graphics&, const std::shared_ptr<fw::Picture>&, const std::shared_ptr<fw::Picture>&);
   const std::vector<Step> steps = {
@@ -309,9 +313,7 @@ TEST(Graphics, NilPictureDrawsNothingAndScaledDrawsFillTheTarget) {
   target->Graphics().DrawPicture(nullptr, 0, 0);
   target->Graphics().DrawPicture(nullptr, 0, 0, 4, 4, 0, 0, 1, 1);
   EXPECT_EQ(PixelAt(target, 2, 2), qRgb(255, 255, 255));
-  auto green = fw::NewPicture(8, 8);
-  green->Graphics().SetForeColor(fw::RGB(0, 200, 0));
-  green->Graphics().FillRect(0, 0, 8, 8);
+  auto green = Filled(8, 8, fw::RGB(0, 200, 0));
   target->Graphics().DrawPicture(green, 0, 0, 2, 2, 0, 0, 8, 8);
   EXPECT_EQ(PixelAt(target, 1, 1), qRgb(0, 200, 0));
   EXPECT_EQ(PixelAt(target, 3, 3), qRgb(255, 255, 255));
@@ -456,14 +458,10 @@ TEST(Picture, MovedRightHoldsEveryPixelTheMoveChanges) {
 // Drawing pictures within rectangles gives what clipping to each rectangle and drawing them all
 // gives, also with a clip already set and rectangles that overlap or leave the surface.
 TEST(Graphics, DrawingWithinRectanglesMatchesClippedDraws) {
-  auto sprite = fw::NewPicture(30, 20);
-  sprite->Graphics().SetForeColor(fw::RGB(200, 40, 90));
-  sprite->Graphics().FillRect(0, 0, 30, 20);
+  auto sprite = Filled(30, 20, fw::RGB(200, 40, 90));
   sprite->Mask()->Graphics().SetForeColor(fw::RGB(100, 100, 100));
   sprite->Mask()->Graphics().FillRect(5, 0, 25, 20);
-  auto back = fw::NewPicture(60, 40);
-  back->Graphics().SetForeColor(fw::RGB(10, 120, 60));
-  back->Graphics().FillRect(0, 0, 60, 40);
+  auto back = Filled(60, 40, fw::RGB(10, 120, 60));
   const std::vector<fw::Graphics::Placed> layers{
       {back, 0, 0}, {sprite, 10, 5}, {sprite, 25, 15}, {nullptr, 0, 0}};
   const std::vector<fw::PixelRect> parts{{0, 0, 20, 12}, {15, 8, 20, 20}, {50, 30, 30, 30}, {70, 0, 5, 5}};
