@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QElapsedTimer>
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -114,6 +116,41 @@ TEST(Canvas, ShowsTheWindowBeneathWhatIsNotOpaque) {
   board.canvas.Refresh();
   Settle();
   EXPECT_EQ(board.canvas.Widget()->grab().toImage().pixel(10, 10), window);
+}
+
+// What the window shows of a canvas placed away from its corner, read from the window's own
+// pixels: opaque strips are copied there straight, at the canvas's place.
+TEST(Canvas, CopiesWhatItShowsOntoTheWindowAtItsPlace) {
+  Board board;
+  board.canvas.SetBounds(12, 7, 200, 150);
+  board.Show();
+  Settle();
+  QWidget* view = board.canvas.Widget();
+  const QPoint at = view->mapTo(view->window(), QPoint(0, 0));
+  auto shown = [&](int x, int y) {
+    const auto* image = dynamic_cast<QImage*>(view->window()->backingStore()->paintDevice());
+    return image ? image->pixel(at.x() + x, at.y() + y) : 0u;
+  };
+  fw::Graphics& g = board.canvas.Graphics();
+  g.SetForeColor(fw::RGB(20, 120, 220));
+  g.FillRect(0, 0, 200, 150);
+  Settle();
+  ASSERT_EQ(shown(0, 0), qRgb(20, 120, 220));
+  EXPECT_EQ(shown(199, 149), qRgb(20, 120, 220));
+  // A strip drawn later shows alone: its neighbours keep what they showed.
+  g.SetForeColor(fw::RGB(240, 200, 10));
+  g.FillRect(40, 30, 3, 20);
+  Settle();
+  EXPECT_EQ(shown(40, 30), qRgb(240, 200, 10));
+  EXPECT_EQ(shown(42, 49), qRgb(240, 200, 10));
+  EXPECT_EQ(shown(39, 30), qRgb(20, 120, 220));
+  EXPECT_EQ(shown(43, 49), qRgb(20, 120, 220));
+  EXPECT_EQ(shown(42, 50), qRgb(20, 120, 220));
+  // Pixels not known opaque still show the window beneath them.
+  board.canvas.Backdrop()->Image().fill(Qt::transparent);
+  board.canvas.Refresh();
+  Settle();
+  EXPECT_EQ(shown(40, 30), view->palette().window().color().rgb());
 }
 
 TEST(Canvas, AnErasingCanvasIsOpaque) {

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
+#include <cstring>
+#include <optional>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/graphics.h"
@@ -33,14 +35,22 @@ class CanvasWidget : public QWidget {
     // Each rectangle of the paint's region is drawn on its own: one draw of the rectangle around
     // them all would send Qt's painter down its clipped path, which hands long runs of rows to
     // its thread pool. Where the backing picture is known opaque its pixels are copied: nothing
-    // beneath shows.
+    // beneath shows. Onto the window's own pixels they are copied straight, without a painter,
+    // whose setup costs more than copying the few strips a drifting picture changes.
     const QImage shown = c.backing_->Composited();
-    QPainter p(this);
+    QPoint at;
+    QImage* target = CopyTarget(at);
+    std::optional<QPainter> p;
     for (const QRect& r : e->region()) {
       const bool opaque = c.backing_->OpaqueWithin(r.x(), r.y(), r.width(), r.height());
-      p.setCompositionMode(opaque ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
-      if (c.erase_ && !opaque) p.fillRect(r, palette().window());
-      p.drawImage(r.topLeft(), shown, r);
+      if (opaque && target) {
+        CopyInto(*target, at, shown, r);
+        continue;
+      }
+      if (!p) p.emplace(this);
+      p->setCompositionMode(opaque ? QPainter::CompositionMode_Source : QPainter::CompositionMode_SourceOver);
+      if (c.erase_ && !opaque) p->fillRect(r, palette().window());
+      p->drawImage(r.topLeft(), shown, r);
     }
   }
   void hideEvent(QHideEvent* e) override {
@@ -73,6 +83,36 @@ class CanvasWidget : public QWidget {
   }
 
  private:
+  // The image this paint goes to, and where the widget's origin lies on it, where pixels can be
+  // copied onto it straight: the window's own 32-bit pixels at one pixel per unit, with no
+  // painter shared with other widgets. Null otherwise (a scaled screen, a grab into a pixmap).
+  QImage* CopyTarget(QPoint& at) const {
+    if (sharedPainter()) return nullptr;
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!device || device->devType() != QInternal::Image) return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    const QImage::Format f = image->format();
+    if (image->devicePixelRatio() != 1.0 ||
+        (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied))
+      return nullptr;
+    at = -offset;
+    return image;
+  }
+  // Copies the rectangle r of the opaque picture `from` onto `to`, with the widget's origin at
+  // `at`; opaque premultiplied pixels are also the same bytes in RGB32.
+  static void CopyInto(QImage& to, const QPoint& at, const QImage& from, const QRect& r) {
+    const QRect source = r & from.rect() & to.rect().translated(-at);
+    if (source.isEmpty()) return;
+    // bits() as a painter takes them: the window's image is not shared, so this does not copy it.
+    uchar* const bits = to.bits();
+    const qsizetype line = to.bytesPerLine();
+    const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(source.width());
+    for (int y = source.top(); y <= source.bottom(); ++y)
+      std::memcpy(bits + (y + at.y()) * line + std::size_t{4} * static_cast<std::size_t>(source.x() + at.x()),
+                  from.constScanLine(y) + std::size_t{4} * static_cast<std::size_t>(source.x()), bytes);
+  }
+
   Canvas* owner_;
   bool tracking_ = false;
 };

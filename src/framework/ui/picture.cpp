@@ -3,10 +3,14 @@
 
 #include <algorithm>
 
+#include "framework/ui/pixelpool.h"
+
 namespace fw {
 
+// A picture's pixels lie in the pixel pool: a draw of a narrow band of them then stays within
+// a few pages.
 Picture::Picture(int width, int height)
-    : image_(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied) {
+    : image_(pixelpool::New(std::max(width, 1), std::max(height, 1), QImage::Format_ARGB32_Premultiplied)) {
   image_.fill(Qt::white);
   width_ = image_.width();
   height_ = image_.height();
@@ -15,7 +19,8 @@ Picture::Picture(int width, int height)
   opaqueKey_ = image_.cacheKey();
 }
 
-Picture::Picture(const QImage& image) : image_(image.convertToFormat(QImage::Format_ARGB32_Premultiplied)) {
+Picture::Picture(const QImage& image)
+    : image_(pixelpool::Moved(image.convertToFormat(QImage::Format_ARGB32_Premultiplied))) {
   if (image_.isNull()) {
     image_ = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
     image_.fill(Qt::white);
@@ -43,7 +48,7 @@ void Picture::Restore() const {
   // whole and not shared with a painter while it is copied or painted on.
   if (graphics_) graphics_->EndPainter();
   if (!image_.isNull()) return;
-  image_ = QImage(width_, height_, QImage::Format_ARGB32_Premultiplied);
+  image_ = pixelpool::New(width_, height_, QImage::Format_ARGB32_Premultiplied);
   image_.fill(Qt::transparent);
 }
 
@@ -66,7 +71,7 @@ QImage Picture::Composited() const {
   if (!mask_) return Image();
   const Stamp now = CurrentStamp();
   if (!composited_.isNull() && compositedFrom_ == now) return composited_;
-  QImage out = Image().copy();
+  QImage out = pixelpool::Copied(Image());
   const QImage& m = mask_->Image();
   const int w = std::min(out.width(), m.width());
   const int h = out.height();
