@@ -114,7 +114,7 @@ namespace {
 
 // What one rectangle more costs to draw, counted in pixels drawn: a draw's own cost, against
 // what its pixels cost, measured on the race board's clouds.
-constexpr std::int64_t kMovedRectCost = 500;
+constexpr std::int64_t kMovedRectCost = 100;
 
 // One rectangle known opaque from two: their union where that is a rectangle, else the larger.
 QRect Joined(const QRect& a, const QRect& b) {
