@@ -304,10 +304,12 @@ bool Window1::drawcloudstrips() {
     if (!parts.empty()) sweeps.push_back(std::move(parts));
   }
 
-  // The parts are drawn straight onto the canvas, all in one batch. Within the board the
+  // The parts are drawn straight onto the canvas, all in one batch, and shown as the tick ends,
+  // a frame of the drift. Within the board the
   // canvas shows what the buffer held when it was drawn whole, and the layers of a part cover
   // what lay beneath it, so they draw the same pixels there; the buffer, drawn whole again before
   // it is shown next, need not hold them.
+  fw::Canvas::Frame frame(Canvas1);
   fw::Graphics& g = Canvas1.Graphics();
   fw::Graphics::Batch batch(g);
   for (const std::vector<fw::PixelRect>& parts : sweeps) drawboardlayers(g, parts);

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRegion>
 #include <QWidget>
+#include <stdexcept>
 
 #include "framework/ui/canvas.h"
 #include "framework/ui/graphics.h"
@@ -116,6 +117,53 @@ TEST(Canvas, ShowsTheWindowBeneathWhatIsNotOpaque) {
   board.canvas.Refresh();
   Settle();
   EXPECT_EQ(board.canvas.Widget()->grab().toImage().pixel(10, 10), window);
+}
+
+// An animation's frame is shown as it ends, by one paint of what it drew, with nothing left
+// for the event loop; hidden, or left by an error, it is shown by the next pass instead.
+TEST(Canvas, AFrameIsShownAsItEnds) {
+  Board board;
+  board.Show();
+  Settle();
+  zwtest::PaintWatch watch(board.canvas.Widget());
+  fw::Graphics& g = board.canvas.Graphics();
+  g.SetForeColor(fw::RGB(200, 0, 0));
+  {
+    fw::Canvas::Frame frame(board.canvas);
+    {
+      fw::Canvas::Frame inner(board.canvas);
+      fw::Graphics::Batch batch(g);
+      g.FillRect(10, 10, 5, 5);
+    }
+    g.FillRect(100, 50, 5, 5);
+    EXPECT_TRUE(watch.regions.empty());  // not before the last frame ends
+  }
+  ASSERT_EQ(watch.regions.size(), 1u);
+  EXPECT_EQ(watch.regions[0], QRegion(10, 10, 5, 5) + QRegion(100, 50, 5, 5));
+  Settle();
+  EXPECT_EQ(watch.regions.size(), 1u);
+
+  try {
+    fw::Canvas::Frame frame(board.canvas);
+    g.FillRect(20, 20, 3, 3);
+    throw std::runtime_error("drawing failed");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(watch.regions.size(), 1u);
+  Settle();
+  ASSERT_EQ(watch.regions.size(), 2u);
+  EXPECT_EQ(watch.regions[1], QRegion(20, 20, 3, 3));
+
+  board.Hide();
+  Settle();
+  {
+    fw::Canvas::Frame frame(board.canvas);
+    g.FillRect(30, 30, 2, 2);
+  }
+  EXPECT_EQ(watch.regions.size(), 2u);
+  board.Show();
+  Settle();
+  EXPECT_EQ(board.canvas.Backdrop()->Image().pixel(30, 30), qRgb(200, 0, 0));
 }
 
 // What the window shows of a canvas placed away from its corner, read from the window's own

@@ -5,7 +5,9 @@
 #include <QPainter>
 #include <QWidget>
 #include <cstring>
+#include <exception>
 #include <optional>
+#include <utility>
 
 #include "framework/base/runtime.h"
 #include "framework/ui/graphics.h"
@@ -156,7 +158,26 @@ void Canvas::Refresh() {
 void Canvas::Drawn(int x, int y, int w, int h) {
   if (painting_ || !Widget()) return;
   drawn_ = true;
+  if (frames_ > 0) {
+    framed_ += QRect(x, y, w, h);
+    return;
+  }
   view_->update(QRect(x, y, w, h));
+}
+
+Canvas::Frame::Frame(Canvas& canvas) : canvas_(canvas), unwinding_(std::uncaught_exceptions()) {
+  ++canvas_.frames_;
+}
+
+Canvas::Frame::~Frame() {
+  if (--canvas_.frames_ > 0 || canvas_.framed_.isEmpty()) return;
+  const QRegion drawn = std::exchange(canvas_.framed_, QRegion());
+  if (!canvas_.Widget()) return;
+  // A frame left by an error is shown at the next pass: painting now could raise another.
+  if (canvas_.view_->isVisible() && std::uncaught_exceptions() == unwinding_)
+    canvas_.view_->repaint(drawn);
+  else
+    canvas_.view_->update(drawn);
 }
 
 void Canvas::Resized(int w, int h) {

@@ -1,6 +1,7 @@
 // Canvas: a control with a backing picture that game code may draw on at any time.
 #pragma once
 
+#include <QRegion>
 #include <functional>
 #include <memory>
 
@@ -37,6 +38,20 @@ class Canvas : public Control {
   // the canvas again raises Paint.
   // A canvas not shown yet lets go of them at once.
   void SetReleasedWhileHidden(bool on);
+  // Drawing on the canvas while a Frame lives is shown when the last Frame ends, by one paint
+  // then and there, instead of at the event loop's next pass: an animation's frame is shown
+  // without a round of the event loop in between.
+  class Frame {
+   public:
+    explicit Frame(Canvas& canvas);
+    ~Frame();
+    Frame(const Frame&) = delete;
+    Frame& operator=(const Frame&) = delete;
+
+   private:
+    Canvas& canvas_;
+    int unwinding_;
+  };
   // How many times the canvas has painted (for tests).
   int PaintCount() const { return paints_; }
 
@@ -56,6 +71,9 @@ class Canvas : public Control {
   bool releaseHidden_ = false;
   void Drawn(int x, int y, int w, int h);
   bool painting_ = false;
+  // Frames alive, and what was drawn within them.
+  int frames_ = 0;
+  QRegion framed_;
   bool refreshAsked_ = false;
   // Whether drawing changed the backing picture since the last paint.
   bool drawn_ = false;
