@@ -29,8 +29,9 @@ void Prefetch(const QImage& image, const QRect& r);
 bool WorthPrefetching(const QRect& r);
 
 // Draws the rectangle `from` of `src` onto `dst` with its top-left at `to`, over what is there
-// or, with `copy`, in place of it (for a source known opaque there). Both images are Drawable,
-// and the rectangle lies within both. `dst` is written through its bits, which detaches it.
+// or, with `copy`, in place of it (for a source known opaque there). Both images are Drawable
+// (for a copy, 32-bit ones of any kind will do), and the rectangle lies within both. `dst` is
+// written through its bits, which detaches it.
 void Draw(QImage& dst, const QPoint& to, const QImage& src, const QRect& from, bool copy);
 
 }  // namespace fw::blend

@@ -4,12 +4,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
-#include <cstring>
 #include <exception>
 #include <optional>
 #include <utility>
 
 #include "framework/base/runtime.h"
+#include "framework/ui/blend.h"
 #include "framework/ui/graphics.h"
 #include "framework/ui/picture.h"
 
@@ -102,17 +102,11 @@ class CanvasWidget : public QWidget {
     return image;
   }
   // Copies the rectangle r of the opaque picture `from` onto `to`, with the widget's origin at
-  // `at`; opaque premultiplied pixels are also the same bytes in RGB32.
+  // `at`; opaque premultiplied pixels are also the same bytes in RGB32. The window's image is
+  // not shared, so writing it does not copy it.
   static void CopyInto(QImage& to, const QPoint& at, const QImage& from, const QRect& r) {
     const QRect source = r & from.rect() & to.rect().translated(-at);
-    if (source.isEmpty()) return;
-    // bits() as a painter takes them: the window's image is not shared, so this does not copy it.
-    uchar* const bits = to.bits();
-    const qsizetype line = to.bytesPerLine();
-    const std::size_t bytes = std::size_t{4} * static_cast<std::size_t>(source.width());
-    for (int y = source.top(); y <= source.bottom(); ++y)
-      std::memcpy(bits + (y + at.y()) * line + std::size_t{4} * static_cast<std::size_t>(source.x() + at.x()),
-                  from.constScanLine(y) + std::size_t{4} * static_cast<std::size_t>(source.x()), bytes);
+    if (!source.isEmpty()) blend::Draw(to, source.topLeft() + at, from, source, true);
   }
 
   Canvas* owner_;
