@@ -1,12 +1,13 @@
 // The main of the benchmarks that run windows: the offscreen platform, the null audio output,
-// preferences in a folder of their own, then Google Benchmark.
+// preferences in a folder of their own, the game's own run time, then Google Benchmark.
 #pragma once
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <cstdlib>
 #include <filesystem>
+
+#include "framework/ui/application.h"
 
 namespace zwbench {
 
@@ -16,7 +17,7 @@ inline int RunUiBenchmarks(int argc, char** argv) {
   // Preferences of the benchmark stay out of the user's own folder.
   const auto prefs = std::filesystem::temp_directory_path() / "zindlewick-bench-config";
   setenv("XDG_CONFIG_HOME", prefs.c_str(), 1);
-  QApplication qt(argc, argv);
+  fw::RunTime runtime(argc, argv, "Zindlewick");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

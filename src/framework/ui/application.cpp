@@ -180,7 +180,15 @@ void RunTime::Start(int& argc, char** argv, const std::string& applicationName) 
   const bool wayland = std::getenv("WAYLAND_DISPLAY") || (session && std::strcmp(session, "wayland") == 0);
   if (!std::getenv("QT_QPA_PLATFORM") && wayland && std::getenv("DISPLAY"))
     setenv("QT_QPA_PLATFORM", "xcb", 1);
+  // On X11, windows are shown through the connection rather than through shared memory. With
+  // shared memory, Qt waits for a round trip to the server before each paint that touches what
+  // it showed last, and the game repaints the same small parts many times a second (a watched
+  // race's numbers and bars, a drifting cloud): the round trip costs more than sending the
+  // pixels. Qt reads the choice as it connects; the programs the game starts make their own.
+  const bool shmChosen = std::getenv("QT_XCB_NO_MITSHM") != nullptr;
+  if (!shmChosen) setenv("QT_XCB_NO_MITSHM", "1", 1);
   if (!QCoreApplication::instance()) impl_->app = std::make_unique<GuardedApplication>(argc, argv);
+  if (!shmChosen) unsetenv("QT_XCB_NO_MITSHM");
   QCoreApplication::setApplicationName(QString::fromStdString(applicationName));
   // Windows close and reopen all the time; quitting is the quit command's business.
   QGuiApplication::setQuitOnLastWindowClosed(false);
