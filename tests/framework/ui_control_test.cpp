@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTextLayout>
 #include <QToolTip>
 #include <QWidget>
 #include <algorithm>
@@ -24,6 +25,7 @@
 
 #include "framework/base/runtime.h"
 #include "framework/ui/controls.h"
+#include "framework/ui/figures.h"
 #include "framework/ui/window.h"
 #include "support/paint_watch.h"
 
@@ -358,6 +360,66 @@ TEST_F(PlugIns, AStaticTextDrawsAsALabelWhenItsShapingIsKeptAndRemade) {
     same("after new bounds");
     text.SetEnabled(false);
     same("disabled");
+  }
+}
+
+// Numbers are set from their font's figures rather than shaped: the glyphs, their places and
+// the line's extent must be what shaping the number gives, and the pixels what a label draws.
+TEST_F(PlugIns, ANumberSetFromItsFontsFiguresIsWhatShapingItGives) {
+  window.Show();
+  struct Case {
+    int size;
+    bool bold, italic;
+    fw::TextAlign align;
+    int width;
+  };
+  const Case cases[] = {
+      {0, true, false, fw::TextAlign::Left, 68},    {0, false, false, fw::TextAlign::Right, 67},
+      {12, false, true, fw::TextAlign::Center, 81}, {13, true, false, fw::TextAlign::Center, 60},
+      {9, false, false, fw::TextAlign::Right, 33},  {20, true, true, fw::TextAlign::Left, 150},
+  };
+  std::vector<std::string> numbers{"0", "7", "10", "19", "20000", "1893", "4096", "31415926535"};
+  for (int n = 0; n < 1000; n += 37) numbers.push_back(std::to_string(n * 7919 % 100000));
+  for (const Case& c : cases) {
+    fw::StaticText text(window);
+    text.SetBounds(5, 5, c.width, 20);
+    text.SetTextSize(c.size);
+    text.SetBold(c.bold);
+    text.SetItalic(c.italic);
+    text.SetAlign(c.align);
+    text.SetTextColor(fw::Color{20, 30, 140});
+    auto* label = static_cast<QLabel*>(text.Widget());
+    const QFont font(label->font(), label);
+    const auto figures = fw::detail::Figures::Of(font, label->logicalDpiY());
+    ASSERT_TRUE(figures) << "the default font sets digits side by side";
+    for (const std::string& number : numbers) {
+      const QString shown = QString::fromStdString(number);
+      const std::optional<fw::detail::SetLine> set = figures->Set(shown);
+      ASSERT_TRUE(set) << number;
+      QTextLayout layout(shown, font);
+      QTextOption option;
+      option.setFlags(QTextOption::IncludeTrailingSpaces);
+      layout.setTextOption(option);
+      layout.beginLayout();
+      QTextLine line = layout.createLine();
+      line.setLineWidth(0x01000000);
+      layout.endLayout();
+      const QList<QGlyphRun> runs = layout.glyphRuns();
+      ASSERT_EQ(runs.size(), 1) << number;
+      EXPECT_EQ(set->run.glyphIndexes(), runs[0].glyphIndexes()) << number;
+      EXPECT_EQ(set->run.positions(), runs[0].positions()) << number;
+      EXPECT_EQ(set->width, line.naturalTextWidth()) << number;
+      EXPECT_EQ(set->height, line.ascent() + line.descent()) << number;
+      EXPECT_TRUE(set->ink.contains(runs[0].boundingRect())) << number;
+
+      text.SetText(number);
+      EXPECT_EQ(label->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                AsQLabelDraws(*label).convertToFormat(QImage::Format_RGB32))
+          << number << " at size " << c.size;
+    }
+    // Anything but digits is shaped.
+    for (const char* other : {"", "-5", " 37", "1,250", "12a", "\u0661\u0662"})
+      EXPECT_FALSE(figures->Set(QString::fromUtf8(other))) << other;
   }
 }
 

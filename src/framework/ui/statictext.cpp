@@ -18,6 +18,8 @@
 #include <tuple>
 #include <utility>
 
+#include "framework/ui/figures.h"
+
 namespace fw {
 namespace {
 
@@ -29,9 +31,11 @@ QString LineBreaks(const std::string& text) {
 }
 
 // A text laid out for a font: the lines, the extent of their block and, once asked for, the
-// bounds of the glyphs as the shaping placed them.
+// bounds of the glyphs as the shaping placed them. A number is set from its font's figures
+// instead, as one line with no layout.
 struct Shaping {
   QTextLayout layout;
+  std::optional<detail::SetLine> figures;
   qreal width = 0;
   qreal height = 0;
   std::optional<QRectF> ink;
@@ -104,6 +108,7 @@ class ShapedLabel : public QLabel {
       painter.save();
       painter.setClipRect(r, Qt::IntersectClip);
     }
+    if (shaping_->figures) painter.drawGlyphRun(QPointF(r.x() + left, r.y() + top), shaping_->figures->run);
     const QTextLayout& layout = shaping_->layout;
     for (int i = 0; i < layout.lineCount(); ++i) {
       const QTextLine line = layout.lineAt(i);
@@ -172,15 +177,18 @@ class ShapedLabel : public QLabel {
     Reshape();
     if (text().isEmpty()) return QRect();
     const QTextLayout& layout = shaping_->layout;
-    if (layout.lineCount() != 1) return std::nullopt;
+    const bool figures = shaping_->figures.has_value();
+    if (!figures && layout.lineCount() != 1) return std::nullopt;
     if (!shaping_->ink) {
       // The glyphs as the shaping placed them, bounded once per shaping.
       QRectF ink;
       for (const QGlyphRun& run : layout.glyphRuns()) ink |= run.boundingRect();
       shaping_->ink = ink;
     }
+    if (figures) shaping_->ink = shaping_->figures->ink;
     const QRect r = contentsRect();
-    const QPointF origin(r.x() + LineLeft(r, layout.lineAt(0)), r.y() + TextOrigin(r).second);
+    const auto [left, top] = TextOrigin(r);
+    const QPointF origin(r.x() + (figures ? left : LineLeft(r, layout.lineAt(0))), r.y() + top);
     return shaping_->ink->translated(origin).toAlignedRect().adjusted(-1, -1, 1, 1);
   }
 
@@ -201,6 +209,19 @@ class ShapedLabel : public QLabel {
     const QFont font(shapedFrom_, this);
     const bool oneLine = !wrap && !shown.isEmpty() && !shown.contains(QChar::LineSeparator);
     if (oneLine) {
+      if (!figuresLooked_ || figuresDpi_ != dpi || !(figuresFrom_ == shapedFrom_)) {
+        figures_ = detail::Figures::Of(font, dpi);
+        figuresFrom_ = shapedFrom_;
+        figuresDpi_ = dpi;
+        figuresLooked_ = true;
+      }
+      if (std::optional<detail::SetLine> set = figures_ ? figures_->Set(shown) : std::nullopt) {
+        shaping_ = std::make_shared<Shaping>();
+        shaping_->width = set->width;
+        shaping_->height = set->height;
+        shaping_->figures = std::move(set);
+        return;
+      }
       if (std::shared_ptr<Shaping> kept = SharedShapings().Find(font, dpi, shown)) {
         shaping_ = std::move(kept);
         return;
@@ -242,6 +263,11 @@ class ShapedLabel : public QLabel {
   int shapedDpi_ = 0;
   bool shapedWrap_ = false;
   QSize shapedSize_;
+  // The figures of the font a one-line text was last shaped in, if it has any.
+  std::shared_ptr<const detail::Figures> figures_;
+  QFont figuresFrom_;
+  int figuresDpi_ = 0;
+  bool figuresLooked_ = false;
 };
 
 }  // namespace
