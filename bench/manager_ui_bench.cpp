@@ -149,7 +149,9 @@ void BM_OpenDocument(benchmark::State& state) {
   state.counters["rss_MB"] = ResidentMegabytes();
   CloseAllWindows();
 }
-BENCHMARK(BM_OpenDocument)->Arg(0)->Arg(2000)->Arg(20000)->Arg(200000)->Unit(benchmark::kMillisecond);
+// The largest first: its resident memory is then that of the document, not of the hundreds of
+// small games opened and closed before it (the heap keeps what they left scattered).
+BENCHMARK(BM_OpenDocument)->Arg(200000)->Arg(20000)->Arg(2000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 // The manager's refresh with its layout and paint.
 void BM_ManagerRefresh(benchmark::State& state) {
