@@ -12,17 +12,10 @@
 namespace fw::detail {
 namespace {
 
-// Lays out a one-line text as a static text's label does: left to right, from the origin,
-// trailing spaces counted, no wrapping. The line's advance and height come back.
+// Lays out a one-line text as a static text's label does, from the origin, with no wrapping.
+// The line's advance and height come back.
 std::pair<qreal, qreal> LayOneLine(QTextLayout& layout, const QFont& font, const QString& text) {
-  layout.setText(text);
-  layout.setFont(font);
-  QTextOption option;
-  option.setTextDirection(Qt::LeftToRight);
-  option.setAlignment(Qt::AlignLeft);
-  option.setFlags(QTextOption::IncludeTrailingSpaces);
-  layout.setTextOption(option);
-  layout.setCacheEnabled(true);
+  SetUpLayout(layout, font, text, false);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   line.setLineWidth(0x01000000);
@@ -87,6 +80,17 @@ QHash<Key, std::shared_ptr<const Figures>>& Kept() {
 }
 
 }  // namespace
+
+void SetUpLayout(QTextLayout& layout, const QFont& font, const QString& text, bool wrap) {
+  layout.setText(text);
+  layout.setFont(font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft);
+  if (!wrap) option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);
+}
 
 Figures::Figures(QRawFont raw, const Digit (&digits)[10], qreal height)
     : raw_(std::move(raw)), height_(height) {

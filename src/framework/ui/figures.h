@@ -8,8 +8,13 @@
 #include <optional>
 
 class QFont;
+class QTextLayout;
 
 namespace fw::detail {
+
+// Gives the layout the text, the font and the options a static text's label lays its text out
+// with: left to right, from the left, trailing spaces counted where it does not wrap.
+void SetUpLayout(QTextLayout& layout, const QFont& font, const QString& text, bool wrap);
 
 // A one-line text set as a QTextLayout with no wrapping, left to right, sets it: glyph
 // positions from the line's origin (on its baseline), the line's advance and height, and the

@@ -185,7 +185,6 @@ class ShapedLabel : public QLabel {
       for (const QGlyphRun& run : layout.glyphRuns()) ink |= run.boundingRect();
       shaping_->ink = ink;
     }
-    if (figures) shaping_->ink = shaping_->figures->ink;
     const QRect r = contentsRect();
     const auto [left, top] = TextOrigin(r);
     const QPointF origin(r.x() + (figures ? left : LineLeft(r, layout.lineAt(0))), r.y() + top);
@@ -209,16 +208,16 @@ class ShapedLabel : public QLabel {
     const QFont font(shapedFrom_, this);
     const bool oneLine = !wrap && !shown.isEmpty() && !shown.contains(QChar::LineSeparator);
     if (oneLine) {
-      if (!figuresLooked_ || figuresDpi_ != dpi || !(figuresFrom_ == shapedFrom_)) {
+      if (figuresDpi_ != dpi || !(figuresFrom_ == shapedFrom_)) {
         figures_ = detail::Figures::Of(font, dpi);
         figuresFrom_ = shapedFrom_;
         figuresDpi_ = dpi;
-        figuresLooked_ = true;
       }
       if (std::optional<detail::SetLine> set = figures_ ? figures_->Set(shown) : std::nullopt) {
         shaping_ = std::make_shared<Shaping>();
         shaping_->width = set->width;
         shaping_->height = set->height;
+        shaping_->ink = set->ink;
         shaping_->figures = std::move(set);
         return;
       }
@@ -229,14 +228,7 @@ class ShapedLabel : public QLabel {
     }
     shaping_ = std::make_shared<Shaping>();
     QTextLayout& layout = shaping_->layout;
-    layout.setText(shown);
-    layout.setFont(font);
-    QTextOption option;
-    option.setTextDirection(Qt::LeftToRight);
-    option.setAlignment(Qt::AlignLeft);
-    if (!wrap) option.setFlags(QTextOption::IncludeTrailingSpaces);
-    layout.setTextOption(option);
-    layout.setCacheEnabled(true);
+    detail::SetUpLayout(layout, font, shown, wrap);
     if (shown.isEmpty()) return;
     const qreal lineWidth = wrap ? std::max(0, size.width()) : 0x01000000;
     const qreal leading = QFontMetricsF(font).leading();
@@ -263,11 +255,11 @@ class ShapedLabel : public QLabel {
   int shapedDpi_ = 0;
   bool shapedWrap_ = false;
   QSize shapedSize_;
-  // The figures of the font a one-line text was last shaped in, if it has any.
+  // The figures of the font a one-line text was last shaped in, if it has any; looked for
+  // again when the font or the resolution (none before the first look) differs.
   std::shared_ptr<const detail::Figures> figures_;
   QFont figuresFrom_;
   int figuresDpi_ = 0;
-  bool figuresLooked_ = false;
 };
 
 }  // namespace
