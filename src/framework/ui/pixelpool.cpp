@@ -131,10 +131,6 @@ bool ThirtyTwoBit(QImage::Format format) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The bytes of an image of w by h that the pool would hold, 0 for one it leaves to Qt: one of
 // another depth, too small to gain, or too large for an image at all.
 std::size_t PooledBytes(int width, int height, QImage::Format format) {
